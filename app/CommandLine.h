@@ -1,0 +1,33 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace app {
+
+struct CommandLine {
+    bool headless = false;
+    std::uint64_t frames = 0;  // 0: until quit
+    std::optional<std::string> dataDir;
+    std::optional<std::string> settingsFile;
+    std::optional<std::string> screenshot;
+    std::optional<std::string> recordFile;
+    std::optional<std::string> replayFile;
+    std::optional<int> scene;
+    bool stateJson = false;
+    bool autoplay = false;
+    bool offline = false;
+    bool help = false;
+    bool version = false;
+    // A sub-command ("save export", "check-stages") and its own arguments.
+    std::vector<std::string> command;
+};
+
+// Parses argv. On a bad argument returns nullopt and sets `error` to a message naming it.
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+
+std::string UsageText();
+
+}  // namespace app

@@ -1,0 +1,55 @@
+#include <cstdio>
+#include <filesystem>
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "app/CommandLine.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "game/frame/SceneBuildIndex.h"
+#include "game/scenes/GameScenes.h"
+
+int main(int argc, char** argv) {
+    std::vector<std::string> args(argv + 1, argv + argc);
+    std::string error;
+    const auto parsed = app::ParseCommandLine(args, error);
+    if (!parsed) {
+        std::cerr << "slingclimb: " << error << "\n\n" << app::UsageText();
+        return 2;
+    }
+    const app::CommandLine& cl = *parsed;
+    if (cl.help) {
+        std::cout << app::UsageText();
+        return 0;
+    }
+    if (cl.version) {
+        std::cout << "slingclimb " << engine::Application::Version() << "\n";
+        return 0;
+    }
+    if (!cl.command.empty()) {
+        std::cerr << "slingclimb: unknown command '" << cl.command.front() << "'\n";
+        return 2;
+    }
+
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
+    if (!engine::Resources::SetRoot(engine::Resources::DefaultRoot(ec ? argv[0] : exe))) {
+        return 1;
+    }
+    engine::Application::SetHeadless(cl.headless);
+
+    engine::Engine engine;
+    game::RegisterGameScenes();
+    engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
+
+    engine::MainLoopOptions loop;
+    loop.maxFrames = cl.frames;
+    loop.paceFrames = !cl.headless;
+    engine::RunMainLoop(engine, loop);
+    return 0;
+}

@@ -1,0 +1,58 @@
+#include "engine/core/Component.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+
+namespace engine {
+
+Component::~Component() = default;
+
+Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+
+bool Component::IsActiveAndEnabled() const {
+    return _enabled && _gameObject != nullptr && _gameObject->IsActiveInHierarchy();
+}
+
+void Component::SetEnabled(bool enabled) {
+    if (_enabled == enabled) {
+        return;
+    }
+    _enabled = enabled;
+    if (_gameObject == nullptr || _gameObject->_inBuild || _destroyQueued) {
+        return;
+    }
+    Engine& engine = Engine::Current();
+    if (enabled) {
+        if (_gameObject->IsActiveInHierarchy()) {
+            engine.AwakeAndEnable(*this);
+        }
+    } else {
+        engine.DisableComponent(*this);
+    }
+}
+
+RoutineHandle Component::StartRoutine(Routine routine) {
+    if (_gameObject == nullptr || !_gameObject->IsActiveInHierarchy()) {
+        Log::Error("Routine couldn't be started because the game object '" +
+                   (_gameObject != nullptr ? _gameObject->GetName() : std::string()) +
+                   "' is inactive");
+        return {};
+    }
+    return Engine::Current().Routines().Start(*this, std::move(routine));
+}
+
+void Component::StopRoutine(const RoutineHandle& handle) {
+    if (Engine::Exists()) {
+        Engine::Current().Routines().Stop(handle.Id());
+    }
+}
+
+void Component::StopAllRoutines() {
+    if (Engine::Exists()) {
+        Engine::Current().Routines().StopAll(Id());
+    }
+}
+
+}  // namespace engine

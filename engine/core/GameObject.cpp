@@ -1,0 +1,90 @@
+#include "engine/core/GameObject.h"
+
+#include <algorithm>
+#include <cassert>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
+    : _name(std::move(name)) {
+    _transform = transform.get();
+    _transform->_gameObject = this;
+    _transform->_awoken = true;
+    _components.push_back(std::move(transform));
+}
+
+GameObject::~GameObject() {
+    // Children first, then components in reverse order (the transform last).
+    _children.clear();
+    while (!_components.empty()) {
+        _components.pop_back();
+    }
+}
+
+GameObject& GameObject::Create(std::string name, Transform* parent,
+                               std::unique_ptr<Transform> transform) {
+    Engine& engine = Engine::Current();
+    auto owned = std::unique_ptr<GameObject>(new GameObject(std::move(name), std::move(transform)));
+    GameObject& object = *owned;
+    if (parent != nullptr) {
+        GameObject& p = parent->GetGameObject();
+        object._parent = &p;
+        object._scene = p._scene;
+        object._activeInHierarchy = p._activeInHierarchy;
+        p._children.push_back(std::move(owned));
+    } else {
+        Scene* scene = SceneManager::GetActiveScene();
+        object._scene = scene;
+        object._activeInHierarchy = true;
+        scene->_roots.push_back(std::move(owned));
+    }
+    engine.OnObjectCreated(object);
+    return object;
+}
+
+void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callbacks) {
+    assert(!_destroyQueued && "Cannot add a component to an object that is being destroyed");
+    Component& c = *component;
+    c._gameObject = this;
+    c._callbacks = callbacks;
+    _components.push_back(std::move(component));
+    Engine::Current().OnComponentAdded(c);
+}
+
+void GameObject::SetActive(bool active) {
+    if (_activeSelf == active) {
+        return;
+    }
+    _activeSelf = active;
+    const bool parentActive = _parent == nullptr || _parent->_activeInHierarchy;
+    UpdateActiveInHierarchy(parentActive);
+}
+
+void GameObject::UpdateActiveInHierarchy(bool parentActive) {
+    const bool now = parentActive && _activeSelf;
+    if (now == _activeInHierarchy) {
+        return;
+    }
+    Engine& engine = Engine::Current();
+    if (now) {
+        engine.ActivateTree(*this);
+    } else {
+        engine.DeactivateTree(*this);
+    }
+}
+
+void GameObject::SetScene(Scene* scene) {
+    _scene = scene;
+    for (auto& child : _children) {
+        child->SetScene(scene);
+    }
+}
+
+std::vector<std::unique_ptr<GameObject>>& GameObject::OwnerList() const {
+    return _parent != nullptr ? _parent->_children : _scene->_roots;
+}
+
+}  // namespace engine

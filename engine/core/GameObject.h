@@ -1,0 +1,175 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <type_traits>
+#include <vector>
+
+#include "engine/core/Component.h"
+#include "engine/core/Transform.h"
+
+namespace engine {
+
+class Scene;
+
+// A node of the scene tree: a name, a tag, an active flag, a Transform (always its first
+// component) and further components. Objects are owned by their parent, root objects by their
+// scene. Destroy() only marks; the end of the frame removes marked objects.
+class GameObject : public Object {
+public:
+    // Makes an object under `parent`, or at the root of the scene being built / the active scene.
+    // TTransform is Transform, or RectTransform for UI objects.
+    template <class TTransform = Transform>
+    static GameObject& Create(std::string name, Transform* parent = nullptr) {
+        static_assert(std::is_base_of_v<Transform, TTransform>);
+        return Create(std::move(name), parent, std::make_unique<TTransform>());
+    }
+    static GameObject& Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
+
+    ~GameObject() override;
+
+    const std::string& GetName() const { return _name; }
+    void SetName(std::string name) { _name = std::move(name); }
+    const std::string& GetTag() const { return _tag; }
+    void SetTag(std::string tag) { _tag = std::move(tag); }
+    bool CompareTag(std::string_view tag) const { return _tag == tag; }
+
+    Transform& GetTransform() const { return *_transform; }
+    Scene* GetScene() const { return _scene; }
+
+    bool GetActiveSelf() const { return _activeSelf; }
+    bool IsActiveInHierarchy() const { return _activeInHierarchy; }
+    void SetActive(bool active);
+
+    template <class T, class... Args>
+    T& AddComponent(Args&&... args) {
+        static_assert(std::is_base_of_v<Component, T>);
+        static_assert(!std::is_base_of_v<Transform, T>, "An object has exactly one Transform");
+        auto component = std::make_unique<T>(std::forward<Args>(args)...);
+        T& ref = *component;
+        Attach(std::move(component), CallbacksOf<T>());
+        return ref;
+    }
+
+    // The first component of type T on this object (enabled or not), or nullptr.
+    template <class T>
+    T* GetComponent() const {
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyQueued) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    template <class T>
+    std::vector<T*> GetComponents() const {
+        std::vector<T*> out;
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyQueued) {
+                out.push_back(t);
+            }
+        }
+        return out;
+    }
+    // On this object or its nearest ancestor that has one.
+    template <class T>
+    T* GetComponentInParent() const {
+        for (const GameObject* o = this; o != nullptr; o = o->_parent) {
+            if (T* t = o->GetComponent<T>()) {
+                return t;
+            }
+        }
+        return nullptr;
+    }
+    // On this object or a descendant, depth first in sibling order; inactive ones only on request.
+    template <class T>
+    T* GetComponentInChildren(bool includeInactive = false) const {
+        T* found = nullptr;
+        VisitTree(includeInactive, [&](const GameObject& o) {
+            found = o.GetComponent<T>();
+            return found == nullptr;
+        });
+        return found;
+    }
+    template <class T>
+    std::vector<T*> GetComponentsInChildren(bool includeInactive = false) const {
+        std::vector<T*> out;
+        VisitTree(includeInactive, [&](const GameObject& o) {
+            for (T* t : o.GetComponents<T>()) {
+                out.push_back(t);
+            }
+            return true;
+        });
+        return out;
+    }
+
+    // Visits this object and its descendants depth first; the visitor returns false to stop.
+    template <class F>
+    bool VisitTree(bool includeInactive, F&& visit) const {
+        if (!includeInactive && !_activeInHierarchy) {
+            return true;
+        }
+        if (!visit(*this)) {
+            return false;
+        }
+        for (const auto& child : _children) {
+            if (!child->VisitTree(includeInactive, visit)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+    bool IsDestroyQueued() const { return _destroyQueued; }
+
+private:
+    friend class Transform;
+    friend class Scene;
+    friend class Engine;
+    friend class Component;
+    friend class SceneManager;
+    friend void Destroy(GameObject& object);
+    friend void Destroy(Component& component);
+
+    GameObject(std::string name, std::unique_ptr<Transform> transform);
+
+    template <class T>
+    static constexpr std::uint8_t CallbacksOf() {
+        std::uint8_t mask = 0;
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) {
+            mask |= kCallsFixedUpdate;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) {
+            mask |= kCallsUpdate;
+        }
+        if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) {
+            mask |= kCallsLateUpdate;
+        }
+        return mask;
+    }
+
+    void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
+    void SetScene(Scene* scene);
+    void UpdateActiveInHierarchy(bool parentActive);
+    // Owning list this object lives in (its parent's children, or its scene's roots).
+    std::vector<std::unique_ptr<GameObject>>& OwnerList() const;
+
+    std::string _name;
+    std::string _tag = "Untagged";
+    bool _activeSelf = true;
+    bool _activeInHierarchy = false;
+    bool _destroyQueued = false;
+    bool _inBuild = false;  // made inside a lifecycle batch that has not ended yet
+    Scene* _scene = nullptr;
+    GameObject* _parent = nullptr;
+    Transform* _transform = nullptr;
+    std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
+    std::vector<std::unique_ptr<GameObject>> _children;
+};
+
+// Marks the object (with its children) or the single component for destruction at the end of the
+// frame. Destroying twice is harmless. The Transform cannot be destroyed on its own.
+void Destroy(GameObject& object);
+void Destroy(Component& component);
+
+}  // namespace engine

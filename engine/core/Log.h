@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <functional>
+#include <string>
+#include <string_view>
+
+namespace engine {
+
+// The kinds of entry in the application log. The numbering follows the usual order of severity
+// used by game engines' log windows (errors first).
+enum class LogType : std::uint8_t { Error = 0, Assert = 1, Warning = 2, Log = 3, Exception = 4 };
+
+std::string_view ToString(LogType type);
+
+// The application log. Entries carry the message text only: the engine adds no prefix, time or
+// format of its own, so what a subscriber receives is exactly what the caller wrote. The stack
+// trace is filled for exceptions (where the engine caught them) and empty otherwise.
+class Log {
+public:
+    using Listener = std::function<void(std::string_view text, std::string_view stackTrace, LogType type)>;
+    using ListenerId = std::uint64_t;
+
+    static void Info(std::string_view text);
+    static void Warning(std::string_view text);
+    static void Error(std::string_view text);
+    static void Assert(std::string_view text);
+    // Writes an exception: its what() text as the message, `where` as the stack trace.
+    static void Exception(const std::exception_ptr& exception, std::string_view where);
+    static void Write(LogType type, std::string_view text, std::string_view stackTrace = {});
+
+    // The message event. Listeners are called in the order they subscribed, on the thread that
+    // logged (always the main thread in this game). A listener may log; that entry is delivered
+    // to the listeners too, but one level deep at most, so a listener cannot recurse forever.
+    static ListenerId Subscribe(Listener listener);
+    static void Unsubscribe(ListenerId id);
+
+    // The stderr sink is on by default; tests that capture the log usually switch it off.
+    static void SetStderrEnabled(bool enabled);
+    static bool StderrEnabled();
+};
+
+// Receives every entry written while it lives (a test helper and the basis of in-game log views).
+class ScopedLogListener {
+public:
+    explicit ScopedLogListener(Log::Listener listener) : _id(Log::Subscribe(std::move(listener))) {}
+    ~ScopedLogListener() { Log::Unsubscribe(_id); }
+    ScopedLogListener(const ScopedLogListener&) = delete;
+    ScopedLogListener& operator=(const ScopedLogListener&) = delete;
+
+private:
+    Log::ListenerId _id;
+};
+
+}  // namespace engine

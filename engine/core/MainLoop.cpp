@@ -1,0 +1,36 @@
+#include "engine/core/MainLoop.h"
+
+#include <chrono>
+#include <thread>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+
+namespace engine {
+
+std::uint64_t RunMainLoop(Engine& engine, const MainLoopOptions& options) {
+    using Clock = std::chrono::steady_clock;
+    std::uint64_t frames = 0;
+    auto next = Clock::now();
+    while (!Application::IsQuitRequested()) {
+        engine.RunFrame();
+        ++frames;
+        if (options.maxFrames != 0 && frames >= options.maxFrames) {
+            break;
+        }
+        const int fps = Application::TargetFrameRate();
+        if (options.paceFrames && fps > 0) {
+            next += std::chrono::nanoseconds(1'000'000'000LL / fps);
+            const auto now = Clock::now();
+            if (next > now) {
+                std::this_thread::sleep_until(next);
+            } else if (now - next > std::chrono::milliseconds(250)) {
+                next = now;  // far behind (a stall): don't try to catch up
+            }
+        }
+    }
+    engine.SendApplicationQuit();
+    return frames;
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+
+#include <cstdint>
+
+namespace engine {
+
+class Engine;
+
+struct MainLoopOptions {
+    // Stop after this many frames (0: run until quit).
+    std::uint64_t maxFrames = 0;
+    // Sleep to honour Application::TargetFrameRate (windowed runs); headless runs go flat out.
+    bool paceFrames = true;
+};
+
+// Runs frames until Application::Quit() is asked for (or the frame limit is reached), then sends
+// OnApplicationQuit to every component. Returns the number of frames run.
+std::uint64_t RunMainLoop(Engine& engine, const MainLoopOptions& options);
+
+}  // namespace engine

@@ -1,0 +1,77 @@
+#include "engine/core/Object.h"
+
+#include <cxxabi.h>
+
+#include <cstdlib>
+#include <memory>
+#include <vector>
+
+namespace engine {
+namespace {
+
+struct Slot {
+    Object* object = nullptr;
+    std::uint32_t generation = 1;
+    std::uint32_t nextFree = 0;
+};
+
+struct ObjectTable {
+    std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays unused
+    std::uint32_t freeHead = 0;
+};
+
+ObjectTable& Table() {
+    static ObjectTable table;
+    return table;
+}
+
+}  // namespace
+
+Object::Object() {
+    ObjectTable& t = Table();
+    std::uint32_t index = t.freeHead;
+    if (index != 0) {
+        t.freeHead = t.slots[index].nextFree;
+    } else {
+        index = static_cast<std::uint32_t>(t.slots.size());
+        t.slots.emplace_back();
+    }
+    Slot& slot = t.slots[index];
+    slot.object = this;
+    _id = {index, slot.generation};
+}
+
+Object::~Object() {
+    ObjectTable& t = Table();
+    Slot& slot = t.slots[_id.index];
+    slot.object = nullptr;
+    ++slot.generation;
+    slot.nextFree = t.freeHead;
+    t.freeHead = _id.index;
+}
+
+Object* Object::Resolve(ObjectId id) {
+    const ObjectTable& t = Table();
+    if (id.index == 0 || id.index >= t.slots.size()) {
+        return nullptr;
+    }
+    const Slot& slot = t.slots[id.index];
+    return slot.generation == id.generation ? slot.object : nullptr;
+}
+
+std::string ShortTypeName(const std::type_info& type) {
+    int status = 0;
+    std::unique_ptr<char, void (*)(void*)> demangled(
+        abi::__cxa_demangle(type.name(), nullptr, nullptr, &status), std::free);
+    std::string name = status == 0 && demangled ? demangled.get() : type.name();
+    // Drop template arguments, then namespaces.
+    if (auto lt = name.find('<'); lt != std::string::npos) {
+        name.erase(lt);
+    }
+    if (auto colon = name.rfind("::"); colon != std::string::npos) {
+        name.erase(0, colon + 2);
+    }
+    return name;
+}
+
+}  // namespace engine

@@ -1,0 +1,44 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <typeinfo>
+
+namespace engine {
+
+// The identity of a live engine object: a slot in the object table and the generation the slot had
+// when the object was made. Once the object is destroyed the slot's generation moves on, so every
+// id that named it reads as empty from then on (nothing dangles).
+struct ObjectId {
+    std::uint32_t index = 0;  // 0 is never a live slot
+    std::uint32_t generation = 0;
+
+    constexpr bool operator==(const ObjectId&) const = default;
+    constexpr explicit operator bool() const { return index != 0; }
+};
+
+// Base of everything the engine owns and hands out handles to (game objects and components).
+class Object {
+public:
+    Object();
+    virtual ~Object();
+    Object(const Object&) = delete;
+    Object& operator=(const Object&) = delete;
+
+    ObjectId Id() const { return _id; }
+
+    // The live object with this id, or nullptr once it has been destroyed.
+    static Object* Resolve(ObjectId id);
+
+private:
+    ObjectId _id;
+};
+
+// The type's name without namespaces or template noise ("game::DialogManager" -> "DialogManager").
+std::string ShortTypeName(const std::type_info& type);
+template <class T>
+std::string ShortTypeName() {
+    return ShortTypeName(typeid(T));
+}
+
+}  // namespace engine

@@ -1,0 +1,225 @@
+#include "engine/core/Resources.h"
+
+#include <algorithm>
+#include <fstream>
+#include <map>
+#include <optional>
+#include <sstream>
+#include <unordered_map>
+
+#include "engine/core/Log.h"
+#include "engine/core/StringUtil.h"
+
+namespace engine {
+namespace {
+
+struct LoaderEntry {
+    std::vector<std::string> extensions;
+    std::function<std::shared_ptr<void>(const ResourceFile&)> load;
+};
+
+struct ResourceState {
+    std::filesystem::path root;
+    std::vector<ResourceFile> files;  // sorted by lower-case relative path
+    // lower-case relative path without extension -> indices into files
+    std::unordered_map<std::string, std::vector<std::size_t>> byKey;
+    std::unordered_map<std::type_index, LoaderEntry> loaders;
+    std::map<std::pair<std::type_index, std::size_t>, std::shared_ptr<void>> cache;
+    bool builtinsRegistered = false;
+};
+
+ResourceState& State() {
+    static ResourceState state;
+    return state;
+}
+
+std::string NormalizeKey(std::string_view path) {
+    std::string key = ToLowerAscii(path);
+    std::replace(key.begin(), key.end(), '\\', '/');
+    while (!key.empty() && key.front() == '/') {
+        key.erase(key.begin());
+    }
+    while (!key.empty() && key.back() == '/') {
+        key.pop_back();
+    }
+    return key;
+}
+
+std::shared_ptr<TextAsset> LoadText(const ResourceFile& file) {
+    std::ifstream in(file.path, std::ios::binary);
+    if (!in) {
+        Log::Error("cannot read " + file.path.string());
+        return nullptr;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    auto asset = std::make_shared<TextAsset>();
+    asset->name = file.name;
+    asset->text = std::move(buffer).str();
+    if (asset->text.starts_with("\xEF\xBB\xBF")) {
+        asset->text.erase(0, 3);
+    }
+    return asset;
+}
+
+void EnsureBuiltins() {
+    ResourceState& state = State();
+    if (state.builtinsRegistered) {
+        return;
+    }
+    state.builtinsRegistered = true;
+    state.loaders[typeid(TextAsset)] = {
+        {".txt", ".csv", ".json", ".bytes"},
+        [](const ResourceFile& f) -> std::shared_ptr<void> { return LoadText(f); }};
+}
+
+const LoaderEntry* LoaderFor(std::type_index type) {
+    EnsureBuiltins();
+    auto it = State().loaders.find(type);
+    return it == State().loaders.end() ? nullptr : &it->second;
+}
+
+bool Accepts(const LoaderEntry& loader, const ResourceFile& file) {
+    return std::find(loader.extensions.begin(), loader.extensions.end(), file.extension) !=
+           loader.extensions.end();
+}
+
+std::shared_ptr<void> LoadIndex(std::type_index type, const LoaderEntry& loader, std::size_t index) {
+    ResourceState& state = State();
+    auto key = std::make_pair(type, index);
+    if (auto it = state.cache.find(key); it != state.cache.end()) {
+        return it->second;
+    }
+    std::shared_ptr<void> loaded = loader.load(state.files[index]);
+    if (loaded) {
+        state.cache.emplace(key, loaded);
+    }
+    return loaded;
+}
+
+std::optional<std::size_t> FindIndex(std::type_index type, std::string_view path) {
+    const LoaderEntry* loader = LoaderFor(type);
+    if (loader == nullptr) {
+        return std::nullopt;
+    }
+    ResourceState& state = State();
+    auto it = state.byKey.find(NormalizeKey(path));
+    if (it == state.byKey.end()) {
+        return std::nullopt;
+    }
+    for (std::size_t index : it->second) {
+        if (Accepts(*loader, state.files[index])) {
+            return index;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+bool Resources::SetRoot(const std::filesystem::path& root) {
+    ResourceState& state = State();
+    state.root = root;
+    state.files.clear();
+    state.byKey.clear();
+    state.cache.clear();
+    std::error_code ec;
+    if (!std::filesystem::is_directory(root, ec)) {
+        Log::Error("resource folder not found: " + root.string());
+        return false;
+    }
+    for (auto it = std::filesystem::recursive_directory_iterator(
+             root, std::filesystem::directory_options::skip_permission_denied, ec);
+         !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
+        if (!it->is_regular_file(ec)) {
+            continue;
+        }
+        ResourceFile file;
+        file.path = it->path();
+        file.relative = std::filesystem::relative(it->path(), root, ec).generic_string();
+        file.name = it->path().stem().string();
+        file.extension = ToLowerAscii(it->path().extension().string());
+        state.files.push_back(std::move(file));
+    }
+    std::sort(state.files.begin(), state.files.end(), [](const ResourceFile& a, const ResourceFile& b) {
+        return ToLowerAscii(a.relative) < ToLowerAscii(b.relative);
+    });
+    for (std::size_t i = 0; i < state.files.size(); ++i) {
+        const ResourceFile& f = state.files[i];
+        std::string key = NormalizeKey(f.relative);
+        key.resize(key.size() - f.extension.size());
+        state.byKey[key].push_back(i);
+    }
+    return true;
+}
+
+const std::filesystem::path& Resources::Root() { return State().root; }
+
+std::filesystem::path Resources::DefaultRoot(const std::filesystem::path& executable) {
+    std::error_code ec;
+    const std::filesystem::path beside = executable.parent_path() / "assets";
+    if (std::filesystem::is_directory(beside, ec)) {
+        return beside;
+    }
+    const std::filesystem::path installed =
+        executable.parent_path() / ".." / "share" / "slingclimb" / "assets";
+    if (std::filesystem::is_directory(installed, ec)) {
+        return installed;
+    }
+#ifdef SLINGCLIMB_SOURCE_ASSETS_DIR
+    return SLINGCLIMB_SOURCE_ASSETS_DIR;
+#else
+    return beside;
+#endif
+}
+
+void Resources::RegisterErased(std::type_index type, std::vector<std::string> extensions,
+                               ErasedLoader loader) {
+    EnsureBuiltins();
+    for (std::string& e : extensions) {
+        e = ToLowerAscii(e);
+    }
+    State().loaders[type] = {std::move(extensions), std::move(loader)};
+    std::erase_if(State().cache, [type](const auto& entry) { return entry.first.first == type; });
+}
+
+std::shared_ptr<void> Resources::LoadErased(std::type_index type, std::string_view path) {
+    auto index = FindIndex(type, path);
+    if (!index) {
+        return nullptr;
+    }
+    return LoadIndex(type, *LoaderFor(type), *index);
+}
+
+std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type,
+                                                            std::string_view folder) {
+    std::vector<std::shared_ptr<void>> result;
+    const LoaderEntry* loader = LoaderFor(type);
+    if (loader == nullptr) {
+        return result;
+    }
+    std::string prefix = NormalizeKey(folder);
+    if (!prefix.empty()) {
+        prefix += '/';
+    }
+    const ResourceState& state = State();
+    for (std::size_t i = 0; i < state.files.size(); ++i) {
+        const ResourceFile& f = state.files[i];
+        if (!Accepts(*loader, f) || !ToLowerAscii(f.relative).starts_with(prefix)) {
+            continue;
+        }
+        if (auto loaded = LoadIndex(type, *loader, i)) {
+            result.push_back(std::move(loaded));
+        }
+    }
+    return result;
+}
+
+const ResourceFile* Resources::FindErased(std::type_index type, std::string_view path) {
+    auto index = FindIndex(type, path);
+    return index ? &State().files[*index] : nullptr;
+}
+
+void Resources::UnloadAll() { State().cache.clear(); }
+
+}  // namespace engine

@@ -1,0 +1,219 @@
+#include "engine/core/Routine.h"
+
+#include <algorithm>
+
+#include "engine/core/Component.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/RoutineScheduler.h"
+#include "engine/core/Time.h"
+
+namespace engine {
+
+// --- coroutine plumbing ---
+
+void Routine::promise_type::unhandled_exception() {
+    if (task != nullptr && !task->exception) {
+        task->exception = std::current_exception();
+    }
+}
+
+std::coroutine_handle<> Routine::FinalAwaiter::await_suspend(Handle finished) noexcept {
+    promise_type& promise = finished.promise();
+    RoutineTask* task = promise.task;
+    // A frame that threw does not hand control back to its parent: the whole routine ends.
+    if (task != nullptr && !task->exception && promise.continuation) {
+        task->leaf = Handle::from_address(promise.continuation.address());
+        return promise.continuation;
+    }
+    return std::noop_coroutine();
+}
+
+std::coroutine_handle<> Routine::await_suspend(Handle parent) {
+    RoutineTask* task = parent.promise().task;
+    promise_type& child = _handle.promise();
+    child.task = task;
+    child.continuation = parent;
+    if (task != nullptr) {
+        task->leaf = _handle;
+    }
+    return _handle;  // the nested routine's first step runs now
+}
+
+void RoutineWait::Suspend(Routine::Handle waiting) {
+    RoutineTask* task = waiting.promise().task;
+    assert(task != nullptr && "Routines run only when started with Component::StartRoutine");
+    RoutineScheduler::Current().Await(*task, *this);
+}
+
+void WaitForSeconds::await_suspend(Routine::Handle waiting) {
+    _until = Time::CurrentTime() + _seconds;
+    Suspend(waiting);
+}
+
+bool WaitForSeconds::Ready() { return Time::CurrentTime() >= _until; }
+
+bool RoutineHandle::IsRunning() const {
+    return _id != 0 && Engine::Exists() && RoutineScheduler::Current().IsRunning(_id);
+}
+
+void RoutineHandle::await_suspend(Routine::Handle waiting) const {
+    RoutineTask* task = waiting.promise().task;
+    assert(task != nullptr && "Routines run only when started with Component::StartRoutine");
+    RoutineScheduler::Current().AwaitTask(*task, _id);
+}
+
+// --- scheduler ---
+
+RoutineScheduler::~RoutineScheduler() { KillAll(); }
+
+RoutineScheduler& RoutineScheduler::Current() { return Engine::Current().Routines(); }
+
+RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
+    if (!routine.Valid()) {
+        return {};
+    }
+    auto task = std::make_unique<RoutineTask>();
+    task->id = _nextId++;
+    task->owner = owner.Id();
+    task->root = routine.Release();
+    task->root.promise().task = task.get();
+    task->leaf = task->root;
+    RoutineTask& ref = *task;
+    _tasks.push_back(std::move(task));
+    Resume(ref);
+    return RoutineHandle(ref.id);
+}
+
+RoutineTask* RoutineScheduler::Find(std::uint64_t id) const {
+    for (const auto& t : _tasks) {
+        if (t->id == id) {
+            return t.get();
+        }
+    }
+    return nullptr;
+}
+
+bool RoutineScheduler::IsRunning(std::uint64_t id) const {
+    const RoutineTask* t = Find(id);
+    return t != nullptr && !t->finished;
+}
+
+std::size_t RoutineScheduler::LiveCount() const {
+    return static_cast<std::size_t>(std::count_if(
+        _tasks.begin(), _tasks.end(), [](const auto& t) { return !t->finished; }));
+}
+
+void RoutineScheduler::Await(RoutineTask& task, RoutineWait& wait) {
+    task.wait = &wait;
+    task.awaitedTask = 0;
+    task.waitSince = Time::FrameCount();
+}
+
+void RoutineScheduler::AwaitTask(RoutineTask& task, std::uint64_t awaited) {
+    task.wait = nullptr;
+    task.awaitedTask = awaited;
+    task.waitSince = Time::FrameCount();
+}
+
+void RoutineScheduler::Resume(RoutineTask& task) {
+    task.wait = nullptr;
+    task.awaitedTask = 0;
+    task.running = true;
+    task.leaf.resume();
+    task.running = false;
+    if (task.exception) {
+        std::string where = "routine";
+        if (auto* owner = static_cast<Component*>(Object::Resolve(task.owner))) {
+            where = "routine of " + ShortTypeName(typeid(*owner)) + " on '" +
+                    owner->GetGameObject().GetName() + "'";
+        }
+        Log::Exception(task.exception, where);
+        Kill(task);
+        return;
+    }
+    if (task.killed) {
+        Kill(task);
+        return;
+    }
+    if (task.root.done()) {
+        Finish(task);
+    }
+}
+
+void RoutineScheduler::Finish(RoutineTask& task) {
+    if (task.finished) {
+        return;
+    }
+    task.finished = true;
+    if (task.root) {
+        task.root.destroy();
+        task.root = nullptr;
+        task.leaf = nullptr;
+    }
+    // Whoever waits on this routine goes on now, in this frame.
+    const std::uint64_t id = task.id;
+    for (std::size_t i = 0; i < _tasks.size(); ++i) {
+        RoutineTask& other = *_tasks[i];
+        if (!other.finished && !other.running && other.awaitedTask == id) {
+            Resume(other);
+        }
+    }
+}
+
+void RoutineScheduler::Kill(RoutineTask& task) {
+    if (task.finished) {
+        return;
+    }
+    if (task.running) {
+        task.killed = true;  // destroyed as soon as it suspends
+        return;
+    }
+    Finish(task);
+}
+
+void RoutineScheduler::Stop(std::uint64_t id) {
+    if (RoutineTask* t = Find(id)) {
+        Kill(*t);
+    }
+}
+
+void RoutineScheduler::StopAll(ObjectId owner) {
+    for (std::size_t i = 0; i < _tasks.size(); ++i) {
+        RoutineTask& t = *_tasks[i];
+        if (t.owner == owner) {
+            Kill(t);
+        }
+    }
+}
+
+void RoutineScheduler::Tick() {
+    _ticking = true;
+    const std::uint64_t frame = Time::FrameCount();
+    const std::size_t count = _tasks.size();  // routines started during the pass wait a frame
+    for (std::size_t i = 0; i < count; ++i) {
+        RoutineTask& t = *_tasks[i];
+        if (t.finished || t.running || t.wait == nullptr || t.waitSince >= frame) {
+            continue;
+        }
+        if (t.wait->Ready()) {
+            Resume(t);
+        }
+    }
+    _ticking = false;
+    Compact();
+}
+
+void RoutineScheduler::Compact() {
+    std::erase_if(_tasks, [](const auto& t) { return t->finished && !t->running; });
+}
+
+void RoutineScheduler::KillAll() {
+    for (std::size_t i = 0; i < _tasks.size(); ++i) {
+        Kill(*_tasks[i]);
+    }
+    Compact();
+}
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <cstdint>
+#include <exception>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/core/Routine.h"
+
+namespace engine {
+
+class Component;
+
+// One started routine: the chain of coroutine frames it runs (root and innermost), and what the
+// innermost frame waits for.
+class RoutineTask {
+public:
+    std::uint64_t id = 0;
+    ObjectId owner;
+    Routine::Handle root;
+    Routine::Handle leaf;
+    RoutineWait* wait = nullptr;
+    std::uint64_t waitSince = 0;  // frame in which the wait began
+    std::uint64_t awaitedTask = 0;
+    std::exception_ptr exception;
+    bool running = false;
+    bool finished = false;
+    bool killed = false;
+};
+
+// Runs the routines of one engine. Routines resume in the order they were started; a routine that
+// waits on another goes on as soon as that one ends, in the same frame.
+class RoutineScheduler {
+public:
+    RoutineScheduler() = default;
+    ~RoutineScheduler();
+    RoutineScheduler(const RoutineScheduler&) = delete;
+    RoutineScheduler& operator=(const RoutineScheduler&) = delete;
+
+    RoutineHandle Start(Component& owner, Routine routine);
+    void Stop(std::uint64_t id);
+    void StopAll(ObjectId owner);
+    bool IsRunning(std::uint64_t id) const;
+    std::size_t LiveCount() const;
+
+    // The routine phase of the frame.
+    void Tick();
+    void KillAll();
+
+    // Used by the waits.
+    static RoutineScheduler& Current();
+    void Await(RoutineTask& task, RoutineWait& wait);
+    void AwaitTask(RoutineTask& task, std::uint64_t awaited);
+
+private:
+    RoutineTask* Find(std::uint64_t id) const;
+    void Resume(RoutineTask& task);
+    void Finish(RoutineTask& task);
+    void Kill(RoutineTask& task);
+    void Compact();
+
+    std::vector<std::unique_ptr<RoutineTask>> _tasks;
+    std::uint64_t _nextId = 1;
+    bool _ticking = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,7 @@
+#include "engine/core/Scene.h"
+
+namespace engine {
+
+Scene::~Scene() = default;
+
+}  // namespace engine

@@ -1,0 +1,47 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/core/GameObject.h"
+
+namespace engine {
+
+// A loaded scene: its build index, name and root objects in order.
+class Scene {
+public:
+    Scene(int buildIndex, std::string name) : _buildIndex(buildIndex), _name(std::move(name)) {}
+    ~Scene();
+    Scene(const Scene&) = delete;
+    Scene& operator=(const Scene&) = delete;
+
+    int GetBuildIndex() const { return _buildIndex; }
+    const std::string& GetName() const { return _name; }
+    bool IsLoaded() const { return _loaded; }
+    std::size_t GetRootCount() const { return _roots.size(); }
+    GameObject& GetRoot(std::size_t index) const { return *_roots[index]; }
+
+    template <class F>
+    bool VisitObjects(bool includeInactive, F&& visit) const {
+        for (const auto& root : _roots) {
+            if (!root->VisitTree(includeInactive, visit)) {
+                return false;
+            }
+        }
+        return true;
+    }
+
+private:
+    friend class GameObject;
+    friend class Transform;
+    friend class Engine;
+    friend class SceneManager;
+
+    int _buildIndex;
+    std::string _name;
+    bool _loaded = false;
+    std::vector<std::unique_ptr<GameObject>> _roots;
+};
+
+}  // namespace engine

@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstddef>
+
+#include "engine/core/Component.h"
+#include "engine/core/Vector.h"
+
+namespace engine {
+
+// A 3 x 4 affine matrix (rotation and scale in m, translation in t), column vectors.
+struct Affine {
+    float m[3][3] = {{1, 0, 0}, {0, 1, 0}, {0, 0, 1}};
+    Vector3 t;
+
+    Vector3 TransformPoint(Vector3 p) const;
+    Vector3 TransformVector(Vector3 v) const;
+    Affine operator*(const Affine& o) const;
+    Affine Inverse() const;
+    // True when the x-y plane is mirrored (for example by a rotation of 180 degrees about Y).
+    bool MirrorsXY() const { return m[0][0] * m[1][1] - m[0][1] * m[1][0] < 0.0f; }
+    static Affine Trs(Vector3 position, Vector3 eulerDegrees, Vector3 scale);
+};
+
+// Position, rotation and scale of a game object, and its place in the tree. Rotations are Euler
+// angles in degrees, applied about Z, then X, then Y; a rotation of 180 about Y mirrors the object
+// and its children horizontally (this is how characters turn around).
+class Transform : public Component {
+public:
+    Vector3 GetLocalPosition() const { return _localPosition; }
+    void SetLocalPosition(Vector3 position);
+    Vector3 GetLocalEulerAngles() const { return _localEuler; }
+    void SetLocalEulerAngles(Vector3 degrees);
+    Vector3 GetLocalScale() const { return _localScale; }
+    void SetLocalScale(Vector3 scale);
+
+    Vector3 GetPosition() const;  // world
+    void SetPosition(Vector3 position);
+    Vector3 GetEulerAngles() const;  // world, as the sum of the chain (exact for the rotations we use)
+    void SetEulerAngles(Vector3 degrees);
+
+    Affine LocalToWorld() const;
+    Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
+    Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().TransformPoint(local); }
+    Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().TransformPoint(world); }
+
+    Transform* GetParent() const;
+    // Moves this object under `parent` (nullptr: to the root of its scene), as the last child.
+    // With `worldPositionStays` the world position is kept, otherwise the local values are.
+    void SetParent(Transform* parent, bool worldPositionStays = true);
+    std::size_t GetChildCount() const;
+    Transform& GetChild(std::size_t index) const;
+    std::size_t GetSiblingIndex() const;
+    void SetSiblingIndex(std::size_t index);
+    void SetAsFirstSibling() { SetSiblingIndex(0); }
+    void SetAsLastSibling();
+    bool IsChildOf(const Transform& ancestor) const;
+
+    // Increases whenever this transform or one of its ancestors moves (renderers and physics use it
+    // to notice teleports without comparing matrices).
+    std::uint64_t Version() const;
+
+protected:
+    // Called after any change of this transform's local values or parent.
+    virtual void OnTransformChanged() {}
+
+private:
+    void Touch();
+
+    Vector3 _localPosition;
+    Vector3 _localEuler;
+    Vector3 _localScale{1, 1, 1};
+    std::uint64_t _version = 0;
+};
+
+}  // namespace engine

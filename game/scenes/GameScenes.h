@@ -1,0 +1,8 @@
+#pragma once
+
+namespace game {
+
+// Registers the builders of every scene of the game with the scene manager.
+void RegisterGameScenes();
+
+}  // namespace game
