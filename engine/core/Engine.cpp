@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 
@@ -55,13 +56,7 @@ void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> syste
 
 template <class F>
 void Engine::Guarded(Component& component, const char* hook, F&& call) {
-    try {
-        call();
-    } catch (...) {
-        Log::Exception(std::current_exception(), std::string(hook) + " of " +
-                                                     ShortTypeName(typeid(component)) + " on '" +
-                                                     component.GetGameObject().GetName() + "'");
-    }
+    CallGuarded(component, hook, std::forward<F>(call));
 }
 
 void Engine::RunFrame() {
