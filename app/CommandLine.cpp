@@ -23,7 +23,8 @@ std::string UsageText() {
            "  --headless         run without a window or audio device, 1/60 s per frame\n"
            "  --frames N         stop after N frames\n"
            "  --data-dir DIR     where the saved data lives (default: $XDG_DATA_HOME/slingclimb)\n"
-           "  --settings FILE    configuration file (default: $XDG_CONFIG_HOME/slingclimb/settings.json)\n"
+           "  --settings FILE    configuration file (default: "
+           "$XDG_CONFIG_HOME/slingclimb/settings.json)\n"
            "  --scene N          start with scene N after the set-up scene (development)\n"
            "  --state-json       print a JSON summary of the state at exit\n"
            "  --screenshot FILE  render the last frame offscreen to a PNG file\n"
@@ -34,7 +35,8 @@ std::string UsageText() {
            "  --help, --version\n";
 }
 
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error) {
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error) {
     CommandLine cl;
     auto value = [&](std::size_t& i, const std::string& flag) -> const std::string* {
         if (i + 1 >= args.size()) {
@@ -49,29 +51,37 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.headless = true;
         } else if (a == "--frames") {
             const std::string* v = value(i, a);
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             if (!ParseNumber(*v, cl.frames)) {
                 error = "--frames needs a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
         } else if (a == "--scene") {
             const std::string* v = value(i, a);
-            if (v == nullptr) return std::nullopt;
+            if (v == nullptr)
+                return std::nullopt;
             int scene = 0;
             if (!ParseNumber(*v, scene)) {
                 error = "--scene needs a build index, not '" + *v + "'";
                 return std::nullopt;
             }
             cl.scene = scene;
-        } else if (a == "--data-dir" || a == "--settings" || a == "--screenshot" || a == "--record" ||
-                   a == "--replay") {
+        } else if (a == "--data-dir" || a == "--settings" || a == "--screenshot" ||
+                   a == "--record" || a == "--replay") {
             const std::string* v = value(i, a);
-            if (v == nullptr) return std::nullopt;
-            if (a == "--data-dir") cl.dataDir = *v;
-            if (a == "--settings") cl.settingsFile = *v;
-            if (a == "--screenshot") cl.screenshot = *v;
-            if (a == "--record") cl.recordFile = *v;
-            if (a == "--replay") cl.replayFile = *v;
+            if (v == nullptr)
+                return std::nullopt;
+            if (a == "--data-dir")
+                cl.dataDir = *v;
+            if (a == "--settings")
+                cl.settingsFile = *v;
+            if (a == "--screenshot")
+                cl.screenshot = *v;
+            if (a == "--record")
+                cl.recordFile = *v;
+            if (a == "--replay")
+                cl.replayFile = *v;
         } else if (a == "--state-json") {
             cl.stateJson = true;
         } else if (a == "--autoplay") {
@@ -87,7 +97,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             for (; i < args.size(); ++i) {
                 if (args[i] == "--data-dir") {
                     const std::string* v = value(i, args[i]);
-                    if (v == nullptr) return std::nullopt;
+                    if (v == nullptr)
+                        return std::nullopt;
                     cl.dataDir = *v;
                 } else {
                     cl.command.push_back(args[i]);

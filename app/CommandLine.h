@@ -26,7 +26,8 @@ struct CommandLine {
 };
 
 // Parses argv. On a bad argument returns nullopt and sets `error` to a message naming it.
-std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args, std::string& error);
+std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            std::string& error);
 
 std::string UsageText();
 

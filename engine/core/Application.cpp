@@ -18,18 +18,42 @@ AppState& State() {
 
 }  // namespace
 
-void Application::Quit() { State().quitRequested = true; }
-bool Application::IsQuitRequested() { return State().quitRequested; }
-void Application::ClearQuitRequest() { State().quitRequested = false; }
-void Application::SetTargetFrameRate(int fps) { State().targetFrameRate = fps; }
-int Application::TargetFrameRate() { return State().targetFrameRate; }
-void Application::SetRunInBackground(bool run) { State().runInBackground = run; }
-bool Application::RunInBackground() { return State().runInBackground; }
-void Application::SetMultiTouchEnabled(bool enabled) { State().multiTouch = enabled; }
-bool Application::MultiTouchEnabled() { return State().multiTouch; }
-void Application::SetHeadless(bool headless) { State().headless = headless; }
-bool Application::IsHeadless() { return State().headless; }
-std::string Application::Platform() { return "desktop"; }
+void Application::Quit() {
+    State().quitRequested = true;
+}
+bool Application::IsQuitRequested() {
+    return State().quitRequested;
+}
+void Application::ClearQuitRequest() {
+    State().quitRequested = false;
+}
+void Application::SetTargetFrameRate(int fps) {
+    State().targetFrameRate = fps;
+}
+int Application::TargetFrameRate() {
+    return State().targetFrameRate;
+}
+void Application::SetRunInBackground(bool run) {
+    State().runInBackground = run;
+}
+bool Application::RunInBackground() {
+    return State().runInBackground;
+}
+void Application::SetMultiTouchEnabled(bool enabled) {
+    State().multiTouch = enabled;
+}
+bool Application::MultiTouchEnabled() {
+    return State().multiTouch;
+}
+void Application::SetHeadless(bool headless) {
+    State().headless = headless;
+}
+bool Application::IsHeadless() {
+    return State().headless;
+}
+std::string Application::Platform() {
+    return "desktop";
+}
 std::string Application::Version() {
 #ifdef SLINGCLIMB_VERSION
     return SLINGCLIMB_VERSION;

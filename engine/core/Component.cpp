@@ -9,7 +9,9 @@ namespace engine {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return _gameObject->GetTransform(); }
+Transform& Component::GetTransform() const {
+    return _gameObject->GetTransform();
+}
 
 bool Component::IsActiveAndEnabled() const {
     return _enabled && _gameObject != nullptr && _gameObject->IsActiveInHierarchy();

@@ -77,7 +77,8 @@ public:
     virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
 
-    // Called by each camera that is about to draw this object's renderer, once per frame and camera.
+    // Called by each camera that is about to draw this object's renderer, once per frame and
+    // camera.
     virtual void OnWillRenderObject(const Camera& /*camera*/) {}
 
 private:

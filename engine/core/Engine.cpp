@@ -44,7 +44,9 @@ Engine& Engine::Current() {
     return *g_current;
 }
 
-bool Engine::Exists() { return g_current != nullptr; }
+bool Engine::Exists() {
+    return g_current != nullptr;
+}
 
 void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
     EngineSystem* raw = system.get();
@@ -151,20 +153,28 @@ void Engine::RunHook(int hook) {
     const std::size_t count = list.items.size();  // components added during the pass wait a frame
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
-        if (c == nullptr) {
-            continue;
+        if (c == nullptr || !c->_started) {
+            continue;  // gone, or made during this frame: its Start comes first, next frame
         }
         switch (hook) {
-            case kFixedHook: Guarded(*c, kHookName[hook], [c] { c->FixedUpdate(); }); break;
-            case kUpdateHook: Guarded(*c, kHookName[hook], [c] { c->Update(); }); break;
-            default: Guarded(*c, kHookName[hook], [c] { c->LateUpdate(); }); break;
+            case kFixedHook:
+                Guarded(*c, kHookName[hook], [c] { c->FixedUpdate(); });
+                break;
+            case kUpdateHook:
+                Guarded(*c, kHookName[hook], [c] { c->Update(); });
+                break;
+            default:
+                Guarded(*c, kHookName[hook], [c] { c->LateUpdate(); });
+                break;
         }
     }
 }
 
 // --- lifecycle ---
 
-LifecycleBatch::LifecycleBatch() { ++Engine::Current()._batchDepth; }
+LifecycleBatch::LifecycleBatch() {
+    ++Engine::Current()._batchDepth;
+}
 
 LifecycleBatch::~LifecycleBatch() {
     Engine& engine = Engine::Current();
@@ -338,7 +348,8 @@ void Engine::TearDown(GameObject& object) {
 void Engine::FlushDestroyed() {
     // OnDestroy may destroy more; keep going until nothing is marked.
     while (!_destroyComponents.empty() || !_destroyObjects.empty()) {
-        std::vector<Ref<Component>> components(_destroyComponents.begin(), _destroyComponents.end());
+        std::vector<Ref<Component>> components(_destroyComponents.begin(),
+                                               _destroyComponents.end());
         std::vector<Ref<GameObject>> objects(_destroyObjects.begin(), _destroyObjects.end());
         _destroyComponents.clear();
         _destroyObjects.clear();
@@ -354,7 +365,8 @@ void Engine::FlushDestroyed() {
                 Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
             }
             auto& list = c->GetGameObject()._components;
-            auto it = std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
             if (it != list.end()) {
                 std::unique_ptr<Component> dying = std::move(*it);
                 list.erase(it);
@@ -367,7 +379,8 @@ void Engine::FlushDestroyed() {
             }
             TearDown(*o);
             auto& list = o->OwnerList();
-            auto it = std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
+            auto it =
+                std::find_if(list.begin(), list.end(), [o](const auto& p) { return p.get() == o; });
             if (it != list.end()) {
                 std::unique_ptr<GameObject> dying = std::move(*it);
                 list.erase(it);
@@ -382,7 +395,8 @@ void Engine::SendApplicationPause(bool paused) {
     std::vector<Ref<Component>> targets;
     VisitLoadedObjects(false, [&](const GameObject& o) {
         for (const auto& c : o._components) {
-            if (c->_awoken) targets.emplace_back(c.get());
+            if (c->_awoken)
+                targets.emplace_back(c.get());
         }
         return true;
     });
@@ -397,7 +411,8 @@ void Engine::SendApplicationQuit() {
     std::vector<Ref<Component>> targets;
     VisitLoadedObjects(false, [&](const GameObject& o) {
         for (const auto& c : o._components) {
-            if (c->_awoken) targets.emplace_back(c.get());
+            if (c->_awoken)
+                targets.emplace_back(c.get());
         }
         return true;
     });
@@ -484,9 +499,9 @@ void Engine::ProcessSceneLoads() {
         PendingLoad load = _pendingLoads.front();
         if (load.unloadTarget != nullptr) {
             _pendingLoads.erase(_pendingLoads.begin());
-            const bool stillLoaded = std::any_of(_scenes.begin(), _scenes.end(), [&](const auto& s) {
-                return s.get() == load.unloadTarget;
-            });
+            const bool stillLoaded =
+                std::any_of(_scenes.begin(), _scenes.end(),
+                            [&](const auto& s) { return s.get() == load.unloadTarget; });
             if (stillLoaded) {
                 UnloadScene(*load.unloadTarget);
             }
@@ -510,7 +525,8 @@ void Engine::ProcessSceneLoads() {
 // --- SceneManager (the static face of the engine's scenes) ---
 
 void SceneManager::RegisterScene(int buildIndex, std::string name, Builder builder) {
-    Engine::Current()._sceneRegistry[buildIndex] = {buildIndex, std::move(name), std::move(builder)};
+    Engine::Current()._sceneRegistry[buildIndex] = {buildIndex, std::move(name),
+                                                    std::move(builder)};
 }
 
 bool SceneManager::HasScene(int buildIndex) {
@@ -530,8 +546,8 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     auto op = std::make_shared<AsyncOperation>();
-    Engine::Current()._pendingLoads.push_back({scene.GetBuildIndex(), LoadSceneMode::Additive, op,
-                                               true, &scene});
+    Engine::Current()._pendingLoads.push_back(
+        {scene.GetBuildIndex(), LoadSceneMode::Additive, op, true, &scene});
     return op;
 }
 
@@ -580,7 +596,8 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
         return;
     }
     auto& from = root->_scene->_roots;
-    auto it = std::find_if(from.begin(), from.end(), [root](const auto& p) { return p.get() == root; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [root](const auto& p) { return p.get() == root; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
     persistent._roots.push_back(std::move(owned));

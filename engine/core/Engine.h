@@ -40,8 +40,8 @@ public:
     static Engine& Current();
     static bool Exists();
 
-    // One frame, in this order: input (systems' BeginFrame); pending Start calls; fixed steps (each:
-    // FixedUpdate, then the systems' FixedStep with physics and contacts); Start calls for
+    // One frame, in this order: input (systems' BeginFrame); pending Start calls; fixed steps
+    // (each: FixedUpdate, then the systems' FixedStep with physics and contacts); Start calls for
     // components made since; Update; routines; animators (systems' Animate); LateUpdate; render;
     // end of frame (destruction, scene loads and activation, systems' EndFrame).
     void RunFrame();
@@ -187,4 +187,3 @@ std::vector<T*> FindObjectsOfType(bool includeInactive = false) {
 }
 
 }  // namespace engine
-

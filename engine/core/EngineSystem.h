@@ -2,9 +2,9 @@
 
 namespace engine {
 
-// An engine subsystem ticked by the frame (physics, animators, input, audio, rendering, UI). Systems
-// are not components, so game code cannot switch them off by accident. Each phase calls the systems
-// in ascending Order().
+// An engine subsystem ticked by the frame (physics, animators, input, audio, rendering, UI).
+// Systems are not components, so game code cannot switch them off by accident. Each phase calls the
+// systems in ascending Order().
 class EngineSystem {
 public:
     virtual ~EngineSystem() = default;

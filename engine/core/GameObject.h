@@ -24,7 +24,8 @@ public:
         static_assert(std::is_base_of_v<Transform, TTransform>);
         return Create(std::move(name), parent, std::make_unique<TTransform>());
     }
-    static GameObject& Create(std::string name, Transform* parent, std::unique_ptr<Transform> transform);
+    static GameObject& Create(std::string name, Transform* parent,
+                              std::unique_ptr<Transform> transform);
 
     ~GameObject() override;
 
@@ -136,7 +137,8 @@ private:
     template <class T>
     static constexpr std::uint8_t CallbacksOf() {
         std::uint8_t mask = 0;
-        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate), decltype(&Component::FixedUpdate)>) {
+        if constexpr (!std::is_same_v<decltype(&T::FixedUpdate),
+                                      decltype(&Component::FixedUpdate)>) {
             mask |= kCallsFixedUpdate;
         }
         if constexpr (!std::is_same_v<decltype(&T::Update), decltype(&Component::Update)>) {

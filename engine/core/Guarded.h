@@ -19,9 +19,9 @@ void CallGuarded(Component& component, std::string_view hook, F&& call) {
     try {
         call();
     } catch (...) {
-        Log::Exception(std::current_exception(),
-                       std::string(hook) + " of " + ShortTypeName(typeid(component)) + " on '" +
-                           component.GetGameObject().GetName() + "'");
+        Log::Exception(std::current_exception(), std::string(hook) + " of " +
+                                                     ShortTypeName(typeid(component)) + " on '" +
+                                                     component.GetGameObject().GetName() + "'");
     }
 }
 

@@ -41,19 +41,32 @@ std::string ExceptionText(const std::exception_ptr& exception) {
 
 std::string_view ToString(LogType type) {
     switch (type) {
-        case LogType::Error: return "Error";
-        case LogType::Assert: return "Assert";
-        case LogType::Warning: return "Warning";
-        case LogType::Log: return "Log";
-        case LogType::Exception: return "Exception";
+        case LogType::Error:
+            return "Error";
+        case LogType::Assert:
+            return "Assert";
+        case LogType::Warning:
+            return "Warning";
+        case LogType::Log:
+            return "Log";
+        case LogType::Exception:
+            return "Exception";
     }
     return "Log";
 }
 
-void Log::Info(std::string_view text) { Write(LogType::Log, text); }
-void Log::Warning(std::string_view text) { Write(LogType::Warning, text); }
-void Log::Error(std::string_view text) { Write(LogType::Error, text); }
-void Log::Assert(std::string_view text) { Write(LogType::Assert, text); }
+void Log::Info(std::string_view text) {
+    Write(LogType::Log, text);
+}
+void Log::Warning(std::string_view text) {
+    Write(LogType::Warning, text);
+}
+void Log::Error(std::string_view text) {
+    Write(LogType::Error, text);
+}
+void Log::Assert(std::string_view text) {
+    Write(LogType::Assert, text);
+}
 
 void Log::Exception(const std::exception_ptr& exception, std::string_view where) {
     Write(LogType::Exception, ExceptionText(exception), where);
@@ -97,7 +110,11 @@ void Log::Unsubscribe(ListenerId id) {
     std::erase_if(subs, [id](const Subscriber& s) { return s.id == id; });
 }
 
-void Log::SetStderrEnabled(bool enabled) { State().stderrEnabled = enabled; }
-bool Log::StderrEnabled() { return State().stderrEnabled; }
+void Log::SetStderrEnabled(bool enabled) {
+    State().stderrEnabled = enabled;
+}
+bool Log::StderrEnabled() {
+    return State().stderrEnabled;
+}
 
 }  // namespace engine

@@ -19,7 +19,8 @@ std::string_view ToString(LogType type);
 // trace is filled for exceptions (where the engine caught them) and empty otherwise.
 class Log {
 public:
-    using Listener = std::function<void(std::string_view text, std::string_view stackTrace, LogType type)>;
+    using Listener =
+        std::function<void(std::string_view text, std::string_view stackTrace, LogType type)>;
     using ListenerId = std::uint64_t;
 
     static void Info(std::string_view text);

@@ -40,6 +40,8 @@ float Random::Range(float min, float max) {
     return dist(State().generator);
 }
 
-std::uint64_t Random::DrawCount() { return State().draws; }
+std::uint64_t Random::DrawCount() {
+    return State().draws;
+}
 
 }  // namespace engine

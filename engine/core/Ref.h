@@ -17,15 +17,15 @@ public:
     Ref(T* object) : _id(object != nullptr ? object->Id() : ObjectId{}) {}  // NOLINT
     Ref(T& object) : _id(object.Id()) {}                                    // NOLINT
     template <class U>
-        requires std::derived_from<U, T>
-    Ref(const Ref<U>& other) : _id(other.Id()) {}  // NOLINT
+    requires std::derived_from<U, T> Ref(const Ref<U>& other) : _id(other.Id()) {}  // NOLINT
 
     // The object, or nullptr when it is gone (or the handle was never set).
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }
     explicit operator bool() const { return Get() != nullptr; }
     T* operator->() const {
         T* object = Get();
-        assert(object != nullptr && "Check the Ref before use: its object was destroyed or never set");
+        assert(object != nullptr &&
+               "Check the Ref before use: its object was destroyed or never set");
         return object;
     }
     T& operator*() const { return *operator->(); }

@@ -84,7 +84,8 @@ bool Accepts(const LoaderEntry& loader, const ResourceFile& file) {
            loader.extensions.end();
 }
 
-std::shared_ptr<void> LoadIndex(std::type_index type, const LoaderEntry& loader, std::size_t index) {
+std::shared_ptr<void> LoadIndex(std::type_index type, const LoaderEntry& loader,
+                                std::size_t index) {
     ResourceState& state = State();
     auto key = std::make_pair(type, index);
     if (auto it = state.cache.find(key); it != state.cache.end()) {
@@ -141,9 +142,10 @@ bool Resources::SetRoot(const std::filesystem::path& root) {
         file.extension = ToLowerAscii(it->path().extension().string());
         state.files.push_back(std::move(file));
     }
-    std::sort(state.files.begin(), state.files.end(), [](const ResourceFile& a, const ResourceFile& b) {
-        return ToLowerAscii(a.relative) < ToLowerAscii(b.relative);
-    });
+    std::sort(state.files.begin(), state.files.end(),
+              [](const ResourceFile& a, const ResourceFile& b) {
+                  return ToLowerAscii(a.relative) < ToLowerAscii(b.relative);
+              });
     for (std::size_t i = 0; i < state.files.size(); ++i) {
         const ResourceFile& f = state.files[i];
         std::string key = NormalizeKey(f.relative);
@@ -153,7 +155,9 @@ bool Resources::SetRoot(const std::filesystem::path& root) {
     return true;
 }
 
-const std::filesystem::path& Resources::Root() { return State().root; }
+const std::filesystem::path& Resources::Root() {
+    return State().root;
+}
 
 std::filesystem::path Resources::DefaultRoot(const std::filesystem::path& executable) {
     std::error_code ec;
@@ -220,6 +224,8 @@ const ResourceFile* Resources::FindErased(std::type_index type, std::string_view
     return index ? &State().files[*index] : nullptr;
 }
 
-void Resources::UnloadAll() { State().cache.clear(); }
+void Resources::UnloadAll() {
+    State().cache.clear();
+}
 
 }  // namespace engine

@@ -44,9 +44,8 @@ public:
     template <class T>
     static void RegisterLoader(std::vector<std::string> extensions, Loader<T> loader) {
         RegisterErased(typeid(T), std::move(extensions),
-                       [loader = std::move(loader)](const ResourceFile& f) -> std::shared_ptr<void> {
-                           return loader(f);
-                       });
+                       [loader = std::move(loader)](
+                           const ResourceFile& f) -> std::shared_ptr<void> { return loader(f); });
     }
 
     // The resource at `path`, or nullptr when there is none of this kind there.

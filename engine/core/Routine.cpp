@@ -52,7 +52,9 @@ void WaitForSeconds::await_suspend(Routine::Handle waiting) {
     Suspend(waiting);
 }
 
-bool WaitForSeconds::Ready() { return Time::CurrentTime() >= _until; }
+bool WaitForSeconds::Ready() {
+    return Time::CurrentTime() >= _until;
+}
 
 bool RoutineHandle::IsRunning() const {
     return _id != 0 && Engine::Exists() && RoutineScheduler::Current().IsRunning(_id);
@@ -66,9 +68,13 @@ void RoutineHandle::await_suspend(Routine::Handle waiting) const {
 
 // --- scheduler ---
 
-RoutineScheduler::~RoutineScheduler() { KillAll(); }
+RoutineScheduler::~RoutineScheduler() {
+    KillAll();
+}
 
-RoutineScheduler& RoutineScheduler::Current() { return Engine::Current().Routines(); }
+RoutineScheduler& RoutineScheduler::Current() {
+    return Engine::Current().Routines();
+}
 
 RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) {
@@ -101,8 +107,8 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
 }
 
 std::size_t RoutineScheduler::LiveCount() const {
-    return static_cast<std::size_t>(std::count_if(
-        _tasks.begin(), _tasks.end(), [](const auto& t) { return !t->finished; }));
+    return static_cast<std::size_t>(
+        std::count_if(_tasks.begin(), _tasks.end(), [](const auto& t) { return !t->finished; }));
 }
 
 void RoutineScheduler::Await(RoutineTask& task, RoutineWait& wait) {

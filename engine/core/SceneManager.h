@@ -44,8 +44,8 @@ public:
 
     // Returns nullptr (and logs) for an unknown build index. Loads run one after another, in the
     // order they were requested; a held-back load holds those behind it.
-    static std::shared_ptr<AsyncOperation> LoadSceneAsync(int buildIndex,
-                                                          LoadSceneMode mode = LoadSceneMode::Single);
+    static std::shared_ptr<AsyncOperation> LoadSceneAsync(
+        int buildIndex, LoadSceneMode mode = LoadSceneMode::Single);
     static std::shared_ptr<AsyncOperation> UnloadSceneAsync(Scene& scene);
 
     static std::size_t SceneCount();  // loaded scenes, the persistent one not counted

@@ -10,7 +10,8 @@ namespace engine {
 std::string ToLowerAscii(std::string_view text);
 bool EqualsIgnoreCaseAscii(std::string_view a, std::string_view b);
 
-// Replaces each "{0}" in `pattern` with `arg` (the engine's messages use this one placeholder form).
+// Replaces each "{0}" in `pattern` with `arg` (the engine's messages use this one placeholder
+// form).
 std::string FormatPlaceholder(std::string_view pattern, std::string_view arg);
 
 }  // namespace engine

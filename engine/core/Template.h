@@ -8,9 +8,9 @@
 
 namespace engine {
 
-// A reusable object tree (a dialog, a list item, a stage), made by a builder. Instantiating runs the
-// builder under a parent as one batch: the objects get Awake and OnEnable only after the whole tree
-// (and the references inside it) has been made. The result is the root's component of type T.
+// A reusable object tree (a dialog, a list item, a stage), made by a builder. Instantiating runs
+// the builder under a parent as one batch: the objects get Awake and OnEnable only after the whole
+// tree (and the references inside it) has been made. The result is the root's component of type T.
 template <class T>
 class Template {
 public:
@@ -19,8 +19,8 @@ public:
     Template() = default;
     explicit Template(Builder builder) : _builder(std::move(builder)) {}
     template <class U>
-        requires std::derived_from<U, T>
-    Template(const Template<U>& other)  // NOLINT: a template of a derived type is one of the base
+    requires std::derived_from<U, T> Template(
+        const Template<U>& other)  // NOLINT: a template of a derived type is one of the base
         : _builder(other.Empty() ? Builder{} : Builder([other](Transform* parent) -> T* {
               return other.Instantiate(parent);
           })) {}

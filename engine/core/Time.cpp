@@ -39,18 +39,34 @@ double SteadyFrameClock::NextFrameDelta() {
     return delta;
 }
 
-double Time::CurrentTime() { return State().time; }
+double Time::CurrentTime() {
+    return State().time;
+}
 float Time::DeltaTime() {
     return State().inFixedStep ? FixedDeltaTime() : static_cast<float>(State().delta);
 }
-float Time::UnscaledDeltaTime() { return static_cast<float>(State().unscaledDelta); }
-double Time::UnscaledTime() { return State().unscaledTime; }
-double Time::RealtimeSinceStartup() { return State().realtime; }
-float Time::TimeScale() { return State().scale; }
-void Time::SetTimeScale(float scale) { State().scale = std::max(0.0f, scale); }
-std::uint64_t Time::FrameCount() { return State().frame; }
+float Time::UnscaledDeltaTime() {
+    return static_cast<float>(State().unscaledDelta);
+}
+double Time::UnscaledTime() {
+    return State().unscaledTime;
+}
+double Time::RealtimeSinceStartup() {
+    return State().realtime;
+}
+float Time::TimeScale() {
+    return State().scale;
+}
+void Time::SetTimeScale(float scale) {
+    State().scale = std::max(0.0f, scale);
+}
+std::uint64_t Time::FrameCount() {
+    return State().frame;
+}
 
-void Time::Reset() { State() = TimeState{}; }
+void Time::Reset() {
+    State() = TimeState{};
+}
 
 void Time::BeginFrame(double unscaledDelta) {
     TimeState& s = State();
@@ -63,6 +79,8 @@ void Time::BeginFrame(double unscaledDelta) {
     s.time += s.delta;
 }
 
-void Time::SetInFixedStep(bool inFixedStep) { State().inFixedStep = inFixedStep; }
+void Time::SetInFixedStep(bool inFixedStep) {
+    State().inFixedStep = inFixedStep;
+}
 
 }  // namespace engine

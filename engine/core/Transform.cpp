@@ -41,7 +41,9 @@ Vector3 Affine::TransformVector(Vector3 v) const {
             m[2][0] * v.x + m[2][1] * v.y + m[2][2] * v.z};
 }
 
-Vector3 Affine::TransformPoint(Vector3 p) const { return TransformVector(p) + t; }
+Vector3 Affine::TransformPoint(Vector3 p) const {
+    return TransformVector(p) + t;
+}
 
 Affine Affine::operator*(const Affine& o) const {
     Affine r;
@@ -166,7 +168,9 @@ std::uint64_t Transform::Version() const {
     return v;
 }
 
-std::size_t Transform::GetChildCount() const { return GetGameObject()._children.size(); }
+std::size_t Transform::GetChildCount() const {
+    return GetGameObject()._children.size();
+}
 
 Transform& Transform::GetChild(std::size_t index) const {
     return GetGameObject()._children.at(index)->GetTransform();
@@ -194,7 +198,9 @@ void Transform::SetSiblingIndex(std::size_t index) {
     list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(moving));
 }
 
-void Transform::SetAsLastSibling() { SetSiblingIndex(GetGameObject().OwnerList().size() - 1); }
+void Transform::SetAsLastSibling() {
+    SetSiblingIndex(GetGameObject().OwnerList().size() - 1);
+}
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
     for (const Transform* t = this; t != nullptr; t = t->GetParent()) {
@@ -219,7 +225,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Vector3 worldEuler = GetEulerAngles();
 
     auto& from = self.OwnerList();
-    auto it = std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &self; });
+    auto it =
+        std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &self; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
 

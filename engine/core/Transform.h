@@ -35,13 +35,16 @@ public:
 
     Vector3 GetPosition() const;  // world
     void SetPosition(Vector3 position);
-    Vector3 GetEulerAngles() const;  // world, as the sum of the chain (exact for the rotations we use)
+    Vector3 GetEulerAngles()
+        const;  // world, as the sum of the chain (exact for the rotations we use)
     void SetEulerAngles(Vector3 degrees);
 
     Affine LocalToWorld() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().TransformPoint(local); }
-    Vector3 InverseTransformPoint(Vector3 world) const { return WorldToLocal().TransformPoint(world); }
+    Vector3 InverseTransformPoint(Vector3 world) const {
+        return WorldToLocal().TransformPoint(world);
+    }
 
     Transform* GetParent() const;
     // Moves this object under `parent` (nullptr: to the root of its scene), as the last child.

@@ -36,7 +36,8 @@ struct Vector3 {
 
     constexpr Vector3() = default;
     constexpr Vector3(float x_, float y_, float z_ = 0.0f) : x(x_), y(y_), z(z_) {}
-    constexpr Vector3(Vector2 v) : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit like the usual engines
+    constexpr Vector3(Vector2 v)
+        : x(v.x), y(v.y), z(0.0f) {}  // NOLINT: implicit like the usual engines
 
     constexpr explicit operator Vector2() const { return {x, y}; }
     constexpr Vector2 xy() const { return {x, y}; }
@@ -49,17 +50,27 @@ struct Vector3 {
     constexpr Vector3& operator-=(Vector3 o) { return *this = *this - o; }
     constexpr float SqrMagnitude() const { return x * x + y * y + z * z; }
     float Magnitude() const { return std::sqrt(SqrMagnitude()); }
-    static constexpr Vector3 Scale(Vector3 a, Vector3 b) { return {a.x * b.x, a.y * b.y, a.z * b.z}; }
+    static constexpr Vector3 Scale(Vector3 a, Vector3 b) {
+        return {a.x * b.x, a.y * b.y, a.z * b.z};
+    }
 };
 
 // The engine's approximate equality of vectors: the squared length of the difference is below
 // 1e-10. Every comparison of positions and velocities in the engine and the game goes through
 // these, so that "equal" means the same everywhere.
-constexpr bool Approximately(Vector2 a, Vector2 b) { return (a - b).SqrMagnitude() < 1e-10f; }
-constexpr bool Approximately(Vector3 a, Vector3 b) { return (a - b).SqrMagnitude() < 1e-10f; }
+constexpr bool Approximately(Vector2 a, Vector2 b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
+constexpr bool Approximately(Vector3 a, Vector3 b) {
+    return (a - b).SqrMagnitude() < 1e-10f;
+}
 
-constexpr bool operator==(Vector2 a, Vector2 b) { return Approximately(a, b); }
-constexpr bool operator==(Vector3 a, Vector3 b) { return Approximately(a, b); }
+constexpr bool operator==(Vector2 a, Vector2 b) {
+    return Approximately(a, b);
+}
+constexpr bool operator==(Vector3 a, Vector3 b) {
+    return Approximately(a, b);
+}
 
 struct Color {
     float r = 1.0f;

@@ -8,8 +8,12 @@
 namespace game {
 
 // Position and activation shortcuts on a component's game object and transform.
-inline void SetActive(engine::Component& c, bool isActive) { c.GetGameObject().SetActive(isActive); }
-inline bool GetActiveSelf(const engine::Component& c) { return c.GetGameObject().GetActiveSelf(); }
+inline void SetActive(engine::Component& c, bool isActive) {
+    c.GetGameObject().SetActive(isActive);
+}
+inline bool GetActiveSelf(const engine::Component& c) {
+    return c.GetGameObject().GetActiveSelf();
+}
 
 inline void SetPositionX(engine::Component& c, float x) {
     engine::Vector3 p = c.GetTransform().GetPosition();
@@ -36,7 +40,9 @@ inline void SetLocalPositionZ(engine::Component& c, float z) {
     c.GetTransform().SetLocalPosition({p.x, p.y, z});
 }
 
-inline engine::Transform* GetParent(const engine::Component& c) { return c.GetTransform().GetParent(); }
+inline engine::Transform* GetParent(const engine::Component& c) {
+    return c.GetTransform().GetParent();
+}
 
 inline engine::RectTransform* GetRectTransform(const engine::Component& c) {
     return dynamic_cast<engine::RectTransform*>(&c.GetTransform());

@@ -34,8 +34,8 @@ EngineTest::~EngineTest() {
 }
 
 int EngineTest::CountLog(const std::string& text) const {
-    return static_cast<int>(
-        std::count_if(_logs.begin(), _logs.end(), [&](const LogEntry& e) { return e.text == text; }));
+    return static_cast<int>(std::count_if(_logs.begin(), _logs.end(),
+                                          [&](const LogEntry& e) { return e.text == text; }));
 }
 
 }  // namespace testing_support

@@ -1,0 +1,193 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+
+std::vector<std::string>* g_events = nullptr;
+
+// Records every hook it receives as "<label>.<Hook>".
+class Recorder : public engine::Component {
+public:
+    explicit Recorder(std::string label) : _label(std::move(label)) {}
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void FixedUpdate() override { Note("FixedUpdate"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void OnDisable() override { Note("OnDisable"); }
+    void OnDestroy() override { Note("OnDestroy"); }
+    void OnApplicationQuit() override { Note("OnApplicationQuit"); }
+
+private:
+    void Note(const char* hook) {
+        if (g_events != nullptr) {  // the fixture's teardown destroys objects after the test
+            g_events->push_back(_label + "." + hook);
+        }
+    }
+    std::string _label;
+};
+
+class LifecycleTest : public testing_support::EngineTest {
+protected:
+    LifecycleTest() { g_events = &events; }
+    ~LifecycleTest() override { g_events = nullptr; }
+    std::vector<std::string> Take() { return std::exchange(events, {}); }
+    std::vector<std::string> events;
+};
+
+struct LifecycleCase {
+    const char* name;
+    std::function<void()> act;
+    std::vector<std::string> expected;
+};
+
+TEST_F(LifecycleTest, OrderTable) {
+    // Frames are 1/60 s and the fixed step 0.02 s, so the first frame has no fixed step and the
+    // second has one.
+    const std::vector<LifecycleCase> cases = {
+        {"active object: Awake and OnEnable at once",
+         [] { GameObject::Create("a").AddComponent<Recorder>("a"); },
+         {"a.Awake", "a.OnEnable"}},
+        {"inactive object: nothing until it is activated",
+         [] {
+             auto& o = GameObject::Create("b");
+             o.SetActive(false);
+             o.AddComponent<Recorder>("b");
+         },
+         {}},
+        {"disabled component: Awake only",
+         [] {
+             engine::LifecycleBatch batch;
+             GameObject::Create("c").AddComponent<Recorder>("c").SetEnabled(false);
+         },
+         {"c.Awake"}},
+        {"child of an inactive parent waits for the parent",
+         [] {
+             auto& parent = GameObject::Create("p");
+             parent.SetActive(false);
+             GameObject::Create("d", &parent.GetTransform()).AddComponent<Recorder>("d");
+             g_events->push_back("-- activate");
+             parent.SetActive(true);
+         },
+         {"-- activate", "d.Awake", "d.OnEnable"}},
+        {"batch: all objects made, then Awake and OnEnable in creation order",
+         [] {
+             engine::LifecycleBatch batch;
+             GameObject::Create("e").AddComponent<Recorder>("e");
+             GameObject::Create("f").AddComponent<Recorder>("f");
+             g_events->push_back("-- end of batch");
+         },
+         {"-- end of batch", "e.Awake", "e.OnEnable", "f.Awake", "f.OnEnable"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.act();
+        EXPECT_EQ(Take(), c.expected);
+    }
+}
+
+TEST_F(LifecycleTest, FrameOrderAndShutdown) {
+    auto& o = GameObject::Create("a");
+    auto& r = o.AddComponent<Recorder>("a");
+    Take();
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.Start", "a.Update", "a.LateUpdate"}));
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate"}));
+
+    o.SetActive(false);
+    Frame();
+    o.SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable", "a.OnEnable"}));
+
+    r.SetEnabled(false);
+    Frame();
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnDisable"}));
+    r.SetEnabled(true);
+    Take();
+
+    GetEngine().SendApplicationQuit();
+    engine::Destroy(o);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.OnApplicationQuit"}));
+    Frame();  // destruction happens at the end of the frame, after LateUpdate
+    EXPECT_EQ(Take(), (std::vector<std::string>{"a.FixedUpdate", "a.Update", "a.LateUpdate",
+                                                "a.OnDisable", "a.OnDestroy"}));
+}
+
+TEST_F(LifecycleTest, StartRunsOnceEvenAfterReEnable) {
+    auto& r = GameObject::Create("a").AddComponent<Recorder>("a");
+    r.SetEnabled(false);
+    Frame();
+    r.SetEnabled(true);
+    Frame();
+    r.SetEnabled(false);
+    r.SetEnabled(true);
+    Frame();
+    EXPECT_EQ(std::count(events.begin(), events.end(), "a.Start"), 1);
+}
+
+TEST_F(LifecycleTest, NeverAwokenComponentGetsNoOnDestroy) {
+    auto& o = GameObject::Create("a");
+    o.SetActive(false);
+    o.AddComponent<Recorder>("a");
+    engine::Destroy(o);
+    Frame();
+    EXPECT_TRUE(events.empty());
+}
+
+class Thrower : public engine::Component {
+public:
+    void Update() override {
+        ++calls;
+        throw std::runtime_error("boom");
+    }
+    int calls = 0;
+};
+
+TEST_F(LifecycleTest, ExceptionInHookIsLoggedAndFrameGoesOn) {
+    auto& thrower = GameObject::Create("bad").AddComponent<Thrower>();
+    GameObject::Create("good").AddComponent<Recorder>("good");
+    Take();
+    Frames(2);
+    EXPECT_EQ(thrower.calls, 2);
+    EXPECT_EQ(std::count(events.begin(), events.end(), "good.Update"), 2);
+    ASSERT_EQ(CountLog("boom"), 2);
+    EXPECT_EQ(Logs().front().type, engine::LogType::Exception);
+    EXPECT_EQ(Logs().front().stackTrace, "Update of Thrower on 'bad'");
+}
+
+// Objects made and destroyed while the frame walks its lists are handled at safe points.
+class Spawner : public engine::Component {
+public:
+    void Update() override {
+        if (!spawned) {
+            spawned = true;
+            GameObject::Create("spawned").AddComponent<Recorder>("s");
+            engine::Destroy(GetGameObject());
+        }
+    }
+    bool spawned = false;
+};
+
+TEST_F(LifecycleTest, ChangesDuringUpdateTakeEffectSafely) {
+    GameObject::Create("spawner").AddComponent<Spawner>();
+    Frame();
+    // The new component was made during Update: Awake/OnEnable at once, Start and Update next
+    // frame.
+    EXPECT_EQ(Take(), (std::vector<std::string>{"s.Awake", "s.OnEnable"}));
+    Frame();
+    EXPECT_EQ(Take(),
+              (std::vector<std::string>{"s.Start", "s.FixedUpdate", "s.Update", "s.LateUpdate"}));
+}
+
+}  // namespace
