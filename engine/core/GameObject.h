@@ -72,6 +72,16 @@ public:
         }
         return out;
     }
+    // The same into `out` (cleared first), so that engine systems on hot paths reuse one buffer.
+    template <class T>
+    void GetComponents(std::vector<T*>& out) const {
+        out.clear();
+        for (const auto& c : _components) {
+            if (auto* t = dynamic_cast<T*>(c.get()); t != nullptr && !c->_destroyQueued) {
+                out.push_back(t);
+            }
+        }
+    }
     // On this object or its nearest ancestor that has one.
     template <class T>
     T* GetComponentInParent() const {

@@ -41,15 +41,15 @@ std::coroutine_handle<> Routine::await_suspend(Handle parent) {
     return _handle;  // the nested routine's first step runs now
 }
 
-void RoutineWait::Suspend(Routine::Handle waiting) {
+void RoutineWait::Begin(Routine::Handle waiting) {
     RoutineTask* task = waiting.promise().task;
     assert(task != nullptr && "Routines run only when started with Component::StartRoutine");
+    OnBegin();
     RoutineScheduler::Current().Await(*task, *this);
 }
 
-void WaitForSeconds::await_suspend(Routine::Handle waiting) {
+void WaitForSeconds::OnBegin() {
     _until = Time::CurrentTime() + _seconds;
-    Suspend(waiting);
 }
 
 bool WaitForSeconds::Ready() {
@@ -209,6 +209,15 @@ void RoutineScheduler::Tick() {
     }
     _ticking = false;
     Compact();
+}
+
+void RoutineScheduler::ResumeWaitersOf(RoutineWait& wait) {
+    for (std::size_t i = 0; i < _tasks.size(); ++i) {
+        RoutineTask& t = *_tasks[i];
+        if (!t.finished && !t.running && t.wait == &wait && wait.Ready()) {
+            Resume(t);
+        }
+    }
 }
 
 void RoutineScheduler::Compact() {

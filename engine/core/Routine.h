@@ -77,8 +77,10 @@ private:
     Handle _handle;
 };
 
-// A wait the scheduler tests once per frame. Derived waits live in the waiting coroutine's frame
-// while it is suspended, so testing them allocates nothing.
+// A wait the scheduler tests once per frame. Waits live in the waiting coroutine's frame (or in
+// an object the routine holds) while it is suspended, so testing them allocates nothing. The
+// scheduler keeps the wait's address, so awaiting goes through a small proxy (operator co_await)
+// and never copies the wait itself.
 class RoutineWait {
 public:
     virtual ~RoutineWait() = default;
@@ -86,9 +88,23 @@ public:
     // frame after the wait began.
     virtual bool Ready() = 0;
 
+    struct Awaiter {
+        RoutineWait& wait;
+        bool await_ready() { return wait.ReadyAtStart(); }
+        void await_suspend(Routine::Handle waiting) { wait.Begin(waiting); }
+        void await_resume() const noexcept {}
+    };
+    Awaiter operator co_await() & { return {*this}; }
+    Awaiter operator co_await() && { return {*this}; }
+
 protected:
-    // Makes the awaiting routine wait on this object.
-    void Suspend(Routine::Handle waiting);
+    // Whether the routine may go on without waiting at all.
+    virtual bool ReadyAtStart() { return false; }
+    // Called as the wait begins.
+    virtual void OnBegin() {}
+
+private:
+    void Begin(Routine::Handle waiting);
 };
 
 // Base of the keep-waiting objects: the routine stays suspended while KeepWaiting() is true. The
@@ -96,23 +112,15 @@ protected:
 class CustomWait : public RoutineWait {
 public:
     virtual bool KeepWaiting() = 0;
-
-    bool await_ready() { return !KeepWaiting(); }
-    void await_suspend(Routine::Handle waiting) { Suspend(waiting); }
-    void await_resume() const noexcept {}
-
-private:
     bool Ready() final { return !KeepWaiting(); }
+
+protected:
+    bool ReadyAtStart() final { return !KeepWaiting(); }
 };
 
 // One frame.
 class NextFrame : public RoutineWait {
 public:
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle waiting) { Suspend(waiting); }
-    void await_resume() const noexcept {}
-
-private:
     bool Ready() override { return true; }
 };
 
@@ -120,12 +128,12 @@ private:
 class WaitForSeconds : public RoutineWait {
 public:
     explicit WaitForSeconds(double seconds) : _seconds(seconds) {}
-    bool await_ready() const noexcept { return false; }
-    void await_suspend(Routine::Handle waiting);
-    void await_resume() const noexcept {}
+    bool Ready() override;
+
+protected:
+    void OnBegin() override;
 
 private:
-    bool Ready() override;
     double _seconds;
     double _until = 0.0;
 };

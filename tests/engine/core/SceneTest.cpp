@@ -157,3 +157,28 @@ TEST_F(SceneTest, TemplateBuildsUnderParentAndReturnsRootComponent) {
 }
 
 }  // namespace
+
+namespace {
+
+engine::Routine LoadAndInspect(int index, std::vector<std::string>* trace) {
+    auto op = engine::SceneManager::LoadSceneAsync(index);
+    co_await *op;
+    trace->push_back("resumed, " + std::to_string(engine::SceneManager::SceneCount()) + " scene");
+}
+
+class Starter : public engine::Component {
+public:
+    void Start() override { g_events->push_back("scene Start"); }
+};
+
+TEST_F(SceneTest, AwaitingALoadResumesBeforeTheScenesFirstStart) {
+    SceneManager::RegisterScene(
+        7, "WithStart", [](engine::Scene&) { GameObject::Create("s").AddComponent<Starter>(); });
+    auto& host = GameObject::Create("host");
+    SceneManager::DontDestroyOnLoad(host);
+    host.AddComponent<Probe>("host").StartRoutine(LoadAndInspect(7, &events));
+    Frames(2);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"host.Awake", "resumed, 1 scene", "scene Start"}));
+}
+
+}  // namespace
