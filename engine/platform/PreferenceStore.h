@@ -1,0 +1,70 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace engine {
+
+enum class PreferenceType : std::uint8_t { Int = 0, Float = 1, String = 2 };
+
+// One stored entry: its key, its type and the value of that type.
+struct PreferenceEntry {
+    std::string key;
+    PreferenceType type = PreferenceType::Int;
+    std::int32_t intValue = 0;
+    float floatValue = 0.0f;
+    std::string stringValue;
+
+    bool operator==(const PreferenceEntry&) const = default;
+};
+
+// The persistent key-value preference store: per key one 32-bit integer, one 32-bit float or one
+// string. It is one SQLite database in the data directory, in WAL mode with full synchronisation:
+// a value whose set has returned is on disk and survives the process being killed afterwards, and
+// a crash during a write leaves the previous value. Another process on the same directory waits
+// for the lock instead of failing. A file that is not a readable database is kept aside under a
+// new name (with a timestamp) and the store starts empty. Keys and values only ever reach the
+// database as bound parameters.
+//
+// Every operation opens the default data directory (UserPaths::DataDirectory) when the store has
+// not been opened yet. Failures are logged and the operation returns (gets return the default).
+class PreferenceStore {
+public:
+    static constexpr std::string_view FileName = "preferences.sqlite3";
+
+    // Opens (creating if needed) the store in `directory`, closing the open one first. Returns
+    // false when the store could not be opened there; it then works in memory only, and says so.
+    static bool Open(const std::filesystem::path& directory);
+    static void Close();
+    static bool IsOpen();
+    // The database file in use (empty when the store is in memory only or closed).
+    static std::filesystem::path FilePath();
+
+    static void SetInt(std::string_view key, std::int32_t value);
+    static std::int32_t GetInt(std::string_view key, std::int32_t defaultValue = 0);
+    static void SetFloat(std::string_view key, float value);
+    static float GetFloat(std::string_view key, float defaultValue = 0.0f);
+    static void SetString(std::string_view key, std::string_view value);
+    static std::string GetString(std::string_view key, std::string_view defaultValue = {});
+
+    // Whatever type the key holds.
+    static bool HasKey(std::string_view key);
+    static void DeleteKey(std::string_view key);
+    static void DeleteAll();
+    // Moves the write-ahead log into the database file. Values are already durable when their set
+    // returns; this only keeps the log short.
+    static void Save();
+
+    // Every entry, ordered by key; std::nullopt (and a logged message) when the store cannot be
+    // read.
+    static std::optional<std::vector<PreferenceEntry>> Entries();
+    // Replaces the whole content with `entries` in one transaction: either all of them are stored
+    // and nothing else remains, or (on failure, logged) the store is unchanged.
+    static bool ReplaceAll(const std::vector<PreferenceEntry>& entries);
+};
+
+}  // namespace engine
