@@ -5,13 +5,17 @@
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/StateReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/platform/UserPaths.h"
 #include "game/frame/SceneBuildIndex.h"
+#include "game/frame/StartupOptions.h"
 #include "game/scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -31,6 +35,9 @@ int main(int argc, char** argv) {
         std::cout << "slingclimb " << engine::Application::Version() << "\n";
         return 0;
     }
+    if (cl.dataDir) {
+        engine::UserPaths::SetDataDirectoryOverride(*cl.dataDir);
+    }
     if (!cl.command.empty()) {
         std::cerr << "slingclimb: unknown command '" << cl.command.front() << "'\n";
         return 2;
@@ -42,7 +49,12 @@ int main(int argc, char** argv) {
         return 1;
     }
     engine::Application::SetHeadless(cl.headless);
+    if (cl.scene) {
+        game::StartupOptions::firstScene = *cl.scene;
+    }
 
+    app::LogCounter logCounter;
+    engine::PreferenceStore::Open(engine::UserPaths::DataDirectory());
     engine::Engine engine;
     game::RegisterGameScenes();
     engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
@@ -51,5 +63,10 @@ int main(int argc, char** argv) {
     loop.maxFrames = cl.frames;
     loop.paceFrames = !cl.headless;
     engine::RunMainLoop(engine, loop);
+    if (cl.stateJson) {
+        std::cout << app::StateReportJson(logCounter) << "\n";
+    }
+    engine.UnloadEverything();
+    engine::PreferenceStore::Close();
     return 0;
 }
