@@ -1,0 +1,60 @@
+#include "engine/physics/Collider2D.h"
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+PhysicsWorld* CurrentWorld() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    PhysicsSystem* system = Engine::Current().FindSystem<PhysicsSystem>();
+    return system != nullptr ? &system->World() : nullptr;
+}
+
+}  // namespace
+
+void Collider2D::SetOffset(Vector2 offset) {
+    _offset = offset;
+    MarkShapeDirty();
+}
+
+void Collider2D::SetIsTrigger(bool isTrigger) {
+    _isTrigger = isTrigger;
+    MarkShapeDirty();
+}
+
+void Collider2D::SetFriction(float friction) {
+    _friction = friction;
+    MarkShapeDirty();
+}
+
+void Collider2D::SetBounciness(float bounciness) {
+    _bounciness = bounciness;
+    MarkShapeDirty();
+}
+
+Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
+    PhysicsWorld* world = CurrentWorld();
+    return world != nullptr ? world->AttachedBody(*this) : nullptr;
+}
+
+bool Collider2D::IsTouching(const Collider2D& other) const {
+    PhysicsWorld* world = CurrentWorld();
+    return world != nullptr && world->Touching(*this, other);
+}
+
+void Collider2D::OnEnable() {
+    Engine::Current().GetSystem<PhysicsSystem>().World().AddCollider(*this);
+}
+
+void Collider2D::OnDisable() {
+    if (PhysicsWorld* world = CurrentWorld()) {
+        world->RemoveCollider(*this);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,121 @@
+#include <vector>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+namespace {
+
+// One component buffer per nesting level (a callback may disable a collider, whose exits are
+// delivered inside it), reused from step to step.
+class ComponentBuffers {
+public:
+    std::vector<Component*>& Acquire() {
+        if (_depth == _buffers.size()) {
+            _buffers.emplace_back();
+        }
+        return _buffers[_depth++];
+    }
+    void Release() { --_depth; }
+
+private:
+    std::vector<std::vector<Component*>> _buffers;
+    std::size_t _depth = 0;
+};
+
+ComponentBuffers& Buffers() {
+    static ComponentBuffers buffers;
+    return buffers;
+}
+
+const char* HookName(ContactPhase phase, bool trigger) {
+    static constexpr const char* kNames[2][3] = {
+        {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"},
+        {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"}};
+    return kNames[trigger ? 1 : 0][static_cast<int>(phase)];
+}
+
+void Call(Component& c, ContactPhase phase, Collider2D& other, const Collision2D* collision) {
+    switch (phase) {
+        case ContactPhase::Enter:
+            if (collision != nullptr) {
+                c.OnCollisionEnter2D(*collision);
+            } else {
+                c.OnTriggerEnter2D(other);
+            }
+            break;
+        case ContactPhase::Stay:
+            if (collision != nullptr) {
+                c.OnCollisionStay2D(*collision);
+            } else {
+                c.OnTriggerStay2D(other);
+            }
+            break;
+        case ContactPhase::Exit:
+            if (collision != nullptr) {
+                c.OnCollisionExit2D(*collision);
+            } else {
+                c.OnTriggerExit2D(other);
+            }
+            break;
+    }
+}
+
+void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other,
+                     const Collision2D* collision) {
+    if (!object.IsActiveInHierarchy()) {
+        return;
+    }
+    std::vector<Component*>& components = Buffers().Acquire();
+    object.GetComponents(components);
+    const char* hook = HookName(e.phase, e.trigger);
+    for (Component* c : components) {
+        CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
+    }
+    Buffers().Release();
+}
+
+bool StillValid(const ContactEvent& e, const ContactTracker& tracker) {
+    const bool touching = tracker.Touching(e.a, e.b);
+    return e.phase == ContactPhase::Exit ? !touching : touching;
+}
+
+// Delivers the side of `own`: to its object, and to its body's object when that is another one.
+void DeliverSide(const ContactEvent& e, bool sideA, const ContactTracker& tracker) {
+    auto* own = dynamic_cast<Collider2D*>(Object::Resolve(sideA ? e.a : e.b));
+    auto* other = dynamic_cast<Collider2D*>(Object::Resolve(sideA ? e.b : e.a));
+    if (own == nullptr || other == nullptr || !StillValid(e, tracker)) {
+        return;
+    }
+    ContactPoint2D points[Collision2D::MaxContacts];
+    for (int i = 0; i < e.pointCount; ++i) {
+        points[i] = e.points[i];
+        if (!sideA) {
+            points[i].normal = -points[i].normal;
+        }
+    }
+    const Collision2D collision(other, own,
+                                std::span(points, static_cast<std::size_t>(e.pointCount)),
+                                sideA ? e.relativeVelocity : -e.relativeVelocity);
+    const Collision2D* record = e.trigger ? nullptr : &collision;
+
+    GameObject& object = own->GetGameObject();
+    Rigidbody2D* body = own->GetAttachedRigidbody();
+    DeliverToObject(object, e, *other, record);
+    if (body != nullptr && &body->GetGameObject() != &object) {
+        DeliverToObject(body->GetGameObject(), e, *other, record);
+    }
+}
+
+}  // namespace
+
+void DeliverContactEvent(const ContactEvent& event, const ContactTracker& tracker) {
+    DeliverSide(event, true, tracker);
+    DeliverSide(event, false, tracker);
+}
+
+}  // namespace engine

@@ -1,0 +1,78 @@
+#pragma once
+
+// Engine internal (includes Box2D): which collider pairs touch, step after step.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Collision2D.h"
+
+namespace engine {
+
+// Packs an object id into Box2D's user data (an integer, never a pointer) and back.
+std::uintptr_t PackId(ObjectId id);
+ObjectId UnpackId(std::uintptr_t packed);
+
+enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
+
+// One notification for a pair of colliders, seen from collider `a`: the normal points from a to
+// b and the relative velocity is a's minus b's.
+struct ContactEvent {
+    ContactPhase phase = ContactPhase::Enter;
+    bool trigger = false;
+    ObjectId a;
+    ObjectId b;
+    ContactPoint2D points[Collision2D::MaxContacts];
+    int pointCount = 0;
+    Vector2 relativeVelocity;
+};
+
+// The touching pairs. After each step Gather() compares the world's touching contacts with the
+// pairs of the previous step, so enter / stay / exit follow the pairs of colliders (several
+// fixtures of one collider count once, and rebuilding a collider's fixtures while it keeps
+// touching produces nothing). Box2D's begin-contact callback only records the relative velocity
+// before the solver changed it.
+class ContactTracker : public b2ContactListener {
+public:
+    void BeginContact(b2Contact* contact) override;
+
+    // Fills `events` with this step's notifications, in the world's contact order, exits last.
+    void Gather(b2World& world, std::vector<ContactEvent>& events);
+    // Drops every pair of a collider that leaves the world and returns their exits.
+    void Forget(ObjectId collider, std::vector<ContactEvent>& exits);
+
+    bool Touching(ObjectId a, ObjectId b) const;
+
+private:
+    struct Key {
+        std::uint64_t lo;
+        std::uint64_t hi;
+        bool operator==(const Key&) const = default;
+    };
+    struct KeyHash {
+        std::size_t operator()(const Key& k) const { return k.lo * 0x9E3779B97F4A7C15ull ^ k.hi; }
+    };
+    struct Pair {
+        ObjectId a;
+        ObjectId b;
+        bool trigger;
+        std::uint32_t stamp;
+    };
+    struct Begin {
+        Key key;
+        Vector2 relativeVelocity;  // of the pair's a minus b
+    };
+
+    static Key MakeKey(ObjectId a, ObjectId b);
+
+    std::unordered_map<Key, Pair, KeyHash> _pairs;
+    std::vector<Begin> _begins;
+    std::vector<ContactEvent> _exitScratch;
+    std::uint32_t _stamp = 0;
+};
+
+}  // namespace engine

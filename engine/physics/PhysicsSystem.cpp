@@ -1,0 +1,32 @@
+#include "engine/physics/PhysicsSystem.h"
+
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+
+PhysicsSystem::PhysicsSystem() : _world(std::make_unique<PhysicsWorld>()) {}
+
+PhysicsSystem::~PhysicsSystem() = default;
+
+void PhysicsSystem::FixedStep(float step) {
+    _world->Step(step);
+}
+
+Vector2 PhysicsSystem::GetGravity() const {
+    const b2Vec2 g = _world->World().GetGravity();
+    return {g.x, g.y};
+}
+
+void PhysicsSystem::SetGravity(Vector2 gravity) {
+    _world->World().SetGravity({gravity.x, gravity.y});
+}
+
+void PhysicsSystem::SetAllowSleeping(bool allow) {
+    _world->World().SetAllowSleeping(allow);
+}
+
+int PhysicsSystem::BodyCount() const {
+    return _world->BodyCount();
+}
+
+}  // namespace engine

@@ -1,0 +1,414 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include <cmath>
+#include <numbers>
+#include <string>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/ShapeBuilder.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+
+// A body's frame in the world: its position and its turn about Z. A mirrored object (a rotation
+// of 180 about Y) keeps an unmirrored frame; the mirror goes into its fixtures.
+struct Frame {
+    b2Vec2 position;
+    float angle = 0.0f;  // radians, counter-clockwise on screen
+
+    Affine ToAffine() const {
+        Affine a;
+        const float c = std::cos(angle), s = std::sin(angle);
+        a.m[0][0] = c, a.m[0][1] = -s;
+        a.m[1][0] = s, a.m[1][1] = c;
+        a.t = {position.x, position.y, 0.0f};
+        return a;
+    }
+};
+
+Frame FrameOf(const Affine& world) {
+    Frame f;
+    f.position = {world.t.x, world.t.y};
+    f.angle = world.MirrorsXY() ? std::atan2(-world.m[1][0], -world.m[0][0])
+                                : std::atan2(world.m[1][0], world.m[0][0]);
+    return f;
+}
+
+bool FiniteFrame(const Frame& f) {
+    return std::isfinite(f.position.x) && std::isfinite(f.position.y) && std::isfinite(f.angle);
+}
+
+bool SameLinearPart(const Affine& a, const Affine& b) {
+    for (int i = 0; i < 2; ++i) {
+        for (int j = 0; j < 2; ++j) {
+            if (std::fabs(a.m[i][j] - b.m[i][j]) > 1e-5f) {
+                return false;
+            }
+        }
+    }
+    return std::fabs(a.t.x - b.t.x) <= 1e-5f && std::fabs(a.t.y - b.t.y) <= 1e-5f;
+}
+
+b2BodyType ToB2(RigidbodyType2D type) {
+    switch (type) {
+        case RigidbodyType2D::Kinematic:
+            return b2_kinematicBody;
+        case RigidbodyType2D::Static:
+            return b2_staticBody;
+        case RigidbodyType2D::Dynamic:
+            break;
+    }
+    return b2_dynamicBody;
+}
+
+std::string Describe(const Component& c) {
+    return ShortTypeName(typeid(c)) + " on '" + c.GetGameObject().GetName() + "'";
+}
+
+}  // namespace
+
+PhysicsWorld::PhysicsWorld() : _world(b2Vec2(0.0f, -9.81f)) {
+    _world.SetContactListener(&_contacts);
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    _world.SetContactListener(nullptr);
+}
+
+// --- bodies ---
+
+void PhysicsWorld::AddBody(Rigidbody2D& rb) {
+    if (rb._slot != 0) {
+        return;
+    }
+    std::uint32_t index;
+    if (!_freeBodies.empty()) {
+        index = _freeBodies.back();
+        _freeBodies.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_bodies.size());
+        _bodies.emplace_back();
+    }
+    BodySlot& slot = _bodies[index];
+    Transform& t = rb.GetTransform();
+    Frame frame = FrameOf(t.LocalToWorld());
+    if (!FiniteFrame(frame)) {
+        Log::Error(Describe(rb) +
+                   ": the position is not a finite number; the body starts at the origin");
+        frame = Frame{};
+    }
+    b2BodyDef def;
+    def.type = ToB2(rb._bodyType);
+    def.position = frame.position;
+    def.angle = frame.angle;
+    def.linearVelocity = {rb._velocity.x, rb._velocity.y};
+    def.angularVelocity = rb._angularVelocity / kRadToDeg;
+    def.gravityScale = rb._gravityScale;
+    def.fixedRotation = rb._freezeRotation;
+    slot.body = _world.CreateBody(&def);
+    slot.owner = rb;
+    slot.syncedVersion = t.Version();
+    slot.writtenAngle = frame.angle;
+    slot.used = true;
+    rb._slot = index + 1;
+    ApplyMass(rb);
+    // Colliders below find their new body at the next step.
+}
+
+void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
+    if (rb._slot == 0) {
+        return;
+    }
+    const std::uint32_t index = rb._slot - 1;
+    BodySlot& slot = _bodies[index];
+    const b2Vec2 v = slot.body->GetLinearVelocity();
+    rb._velocity = {v.x, v.y};
+    rb._angularVelocity = slot.body->GetAngularVelocity() * kRadToDeg;
+    for (ColliderSlot& c : _colliders) {
+        if (c.used && c.host == slot.body) {
+            c.fixtures.clear();  // destroyed with the body
+            c.host = nullptr;
+            c.hostSlot = kUnbuilt;
+        }
+    }
+    _world.DestroyBody(slot.body);
+    slot = BodySlot{};
+    _freeBodies.push_back(index);
+    rb._slot = 0;
+}
+
+b2Body* PhysicsWorld::BodyOf(const Rigidbody2D& rb) const {
+    return rb._slot == 0 ? nullptr : _bodies[rb._slot - 1].body;
+}
+
+void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
+    b2Body* body = BodyOf(rb);
+    if (body == nullptr || body->GetType() != b2_dynamicBody) {
+        return;
+    }
+    body->ResetMassData();
+    b2MassData data;
+    body->GetMassData(&data);
+    const float mass = rb._mass > 0.0f && std::isfinite(rb._mass) ? rb._mass : 1.0f;
+    if (data.mass > 0.0f) {
+        data.I *= mass / data.mass;
+    } else {
+        data.I = mass;
+    }
+    data.mass = mass;
+    body->SetMassData(&data);
+    body->SetFixedRotation(rb._freezeRotation);
+}
+
+// --- colliders ---
+
+void PhysicsWorld::AddCollider(Collider2D& collider) {
+    if (collider._slot != 0) {
+        return;
+    }
+    std::uint32_t index;
+    if (!_freeColliders.empty()) {
+        index = _freeColliders.back();
+        _freeColliders.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_colliders.size());
+        _colliders.emplace_back();
+    }
+    ColliderSlot& slot = _colliders[index];
+    slot = ColliderSlot{};
+    slot.owner = collider;
+    slot.used = true;
+    collider._slot = index + 1;
+    // Built now, so that a collider enabled between steps takes part in the next one as it is.
+    SyncCollider(slot, collider);
+}
+
+void PhysicsWorld::RemoveCollider(Collider2D& collider) {
+    if (collider._slot == 0) {
+        return;
+    }
+    const std::uint32_t index = collider._slot - 1;
+    ColliderSlot& slot = _colliders[index];
+    b2Body* formerHost = slot.host;
+    const std::uint32_t formerHostSlot = slot.hostSlot;
+    DropFixtures(slot);
+    if (slot.ownStatic != nullptr) {
+        _world.DestroyBody(slot.ownStatic);
+    }
+    slot = ColliderSlot{};
+    _freeColliders.push_back(index);
+    collider._slot = 0;
+    if (formerHost != nullptr && formerHostSlot != 0 && formerHostSlot != kUnbuilt) {
+        if (Rigidbody2D* rb = _bodies[formerHostSlot - 1].owner.Get()) {
+            ApplyMass(*rb);
+        }
+    }
+
+    std::vector<ContactEvent> exits;
+    _contacts.Forget(collider.Id(), exits);
+    for (const ContactEvent& e : exits) {
+        DeliverContactEvent(e, _contacts);
+    }
+}
+
+Rigidbody2D* PhysicsWorld::AttachedBody(const Collider2D& collider) const {
+    if (collider._slot == 0) {
+        return nullptr;
+    }
+    const ColliderSlot& slot = _colliders[collider._slot - 1];
+    if (slot.hostSlot == 0 || slot.hostSlot == kUnbuilt) {
+        return nullptr;
+    }
+    return _bodies[slot.hostSlot - 1].owner.Get();
+}
+
+bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {
+    return _contacts.Touching(a.Id(), b.Id());
+}
+
+std::uint32_t PhysicsWorld::HostSlotFor(const Collider2D& collider) const {
+    const Rigidbody2D* rb = collider.GetGameObject().GetComponentInParent<Rigidbody2D>();
+    return rb != nullptr ? rb->_slot : 0;
+}
+
+void PhysicsWorld::DropFixtures(ColliderSlot& slot) {
+    if (slot.host != nullptr) {
+        for (b2Fixture* f : slot.fixtures) {
+            slot.host->DestroyFixture(f);
+        }
+    }
+    slot.fixtures.clear();
+    slot.host = nullptr;
+}
+
+void PhysicsWorld::SyncCollider(ColliderSlot& slot, Collider2D& collider) {
+    const std::uint32_t want = HostSlotFor(collider);
+    Transform& t = collider.GetTransform();
+    const std::uint64_t version = t.Version();
+    const bool hostChanged = want != slot.hostSlot;
+    if (!hostChanged && version == slot.version && collider._shapeRevision == slot.builtRevision) {
+        return;
+    }
+    slot.version = version;
+    const Affine world = t.LocalToWorld();
+
+    b2Body* host;
+    Affine toBody;
+    if (want == 0) {
+        const Frame frame = FrameOf(world);
+        if (!FiniteFrame(frame)) {
+            DropFixtures(slot);
+            slot.hostSlot = kUnbuilt;
+            return;
+        }
+        if (slot.ownStatic == nullptr) {
+            b2BodyDef def;
+            def.type = b2_staticBody;
+            def.position = frame.position;
+            def.angle = frame.angle;
+            slot.ownStatic = _world.CreateBody(&def);
+        } else if (slot.ownStatic->GetPosition() != frame.position ||
+                   slot.ownStatic->GetAngle() != frame.angle) {
+            slot.ownStatic->SetTransform(frame.position, frame.angle);
+        }
+        host = slot.ownStatic;
+        toBody = frame.ToAffine().Inverse() * world;
+    } else {
+        const BodySlot& body = _bodies[want - 1];
+        host = body.body;
+        const Frame frame = FrameOf(body.owner->GetTransform().LocalToWorld());
+        toBody = frame.ToAffine().Inverse() * world;
+    }
+
+    if (hostChanged || host != slot.host || collider._shapeRevision != slot.builtRevision ||
+        !SameLinearPart(toBody, slot.toBody)) {
+        const std::uint32_t formerHostSlot = slot.hostSlot;
+        DropFixtures(slot);
+        slot.toBody = toBody;
+        slot.builtRevision = collider._shapeRevision;
+        slot.hostSlot = want;
+        Rebuild(slot, collider, *host);
+        if (want != 0) {
+            ApplyMass(*_bodies[want - 1].owner);
+        }
+        if (formerHostSlot != want && formerHostSlot != 0 && formerHostSlot != kUnbuilt) {
+            if (Rigidbody2D* rb = _bodies[formerHostSlot - 1].owner.Get()) {
+                ApplyMass(*rb);
+            }
+        }
+    }
+    if (want != 0 && slot.ownStatic != nullptr) {
+        _world.DestroyBody(slot.ownStatic);
+        slot.ownStatic = nullptr;
+    }
+}
+
+void PhysicsWorld::Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& host) {
+    std::string error;
+    if (BuildFixtures(collider, slot.toBody, host, slot.fixtures, error)) {
+        slot.host = &host;
+        host.SetAwake(true);
+        return;
+    }
+    slot.host = nullptr;
+    if (slot.reportedRevision != collider._shapeRevision) {
+        slot.reportedRevision = collider._shapeRevision;
+        Log::Error(Describe(collider) + ": " + error + "; it takes no part in physics");
+    }
+}
+
+void PhysicsWorld::SyncBodies() {
+    for (BodySlot& slot : _bodies) {
+        if (!slot.used) {
+            continue;
+        }
+        Rigidbody2D* rb = slot.owner.Get();
+        if (rb == nullptr) {
+            continue;
+        }
+        Transform& t = rb->GetTransform();
+        const std::uint64_t version = t.Version();
+        if (version == slot.syncedVersion) {
+            continue;
+        }
+        slot.syncedVersion = version;
+        const Frame frame = FrameOf(t.LocalToWorld());
+        if (!FiniteFrame(frame)) {
+            Log::Error(Describe(*rb) +
+                       ": the position is not a finite number; the body stays where it was");
+            continue;
+        }
+        if (slot.body->GetPosition() != frame.position || slot.body->GetAngle() != frame.angle) {
+            slot.body->SetTransform(frame.position, frame.angle);
+            slot.body->SetAwake(true);
+            slot.writtenAngle = frame.angle;
+        }
+    }
+}
+
+void PhysicsWorld::SyncColliders() {
+    for (std::size_t i = 0; i < _colliders.size(); ++i) {
+        ColliderSlot& slot = _colliders[i];
+        if (!slot.used) {
+            continue;
+        }
+        if (Collider2D* c = slot.owner.Get()) {
+            SyncCollider(slot, *c);
+        }
+    }
+}
+
+void PhysicsWorld::WriteBack() {
+    for (BodySlot& slot : _bodies) {
+        if (!slot.used || slot.body->GetType() == b2_staticBody || !slot.body->IsAwake()) {
+            continue;
+        }
+        Rigidbody2D* rb = slot.owner.Get();
+        if (rb == nullptr) {
+            continue;
+        }
+        Transform& t = rb->GetTransform();
+        const b2Vec2 p = slot.body->GetPosition();
+        const Vector3 current = t.GetPosition();
+        if (current.x != p.x || current.y != p.y) {
+            t.SetPosition({p.x, p.y, current.z});
+        }
+        const float angle = slot.body->GetAngle();
+        if (angle != slot.writtenAngle) {
+            slot.writtenAngle = angle;
+            const Vector3 euler = t.GetEulerAngles();
+            const float sign = t.LocalToWorld().MirrorsXY() ? -1.0f : 1.0f;
+            t.SetEulerAngles({euler.x, euler.y, sign * angle * kRadToDeg});
+        }
+        slot.syncedVersion = t.Version();
+    }
+}
+
+void PhysicsWorld::Step(float step) {
+    SyncBodies();
+    SyncColliders();
+    _world.Step(step, kVelocityIterations, kPositionIterations);
+    WriteBack();
+    _contacts.Gather(_world, _events);
+    Deliver(_events);
+}
+
+void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
+    // Callbacks may add or remove colliders (their exits are delivered on the spot); the events
+    // of this step stay in this list, and each is checked against the pairs before delivery.
+    std::vector<ContactEvent> pending;
+    pending.swap(events);
+    for (const ContactEvent& e : pending) {
+        DeliverContactEvent(e, _contacts);
+    }
+    pending.swap(events);
+}
+
+}  // namespace engine

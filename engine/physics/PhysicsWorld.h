@@ -1,0 +1,90 @@
+#pragma once
+
+// Engine internal (includes Box2D): the world behind PhysicsSystem and the physics components.
+// Game code includes the component headers and PhysicsSystem.h, never this one.
+
+#include <box2d/box2d.h>
+
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Transform.h"
+#include "engine/physics/ContactTracker.h"
+
+namespace engine {
+
+class Collider2D;
+class Component;
+class Rigidbody2D;
+
+class PhysicsWorld {
+public:
+    PhysicsWorld();
+    ~PhysicsWorld();
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    void AddBody(Rigidbody2D& rigidbody);
+    void RemoveBody(Rigidbody2D& rigidbody);
+    b2Body* BodyOf(const Rigidbody2D& rigidbody) const;
+    // Sets the body's mass from the component after its fixtures changed.
+    void ApplyMass(Rigidbody2D& rigidbody);
+
+    void AddCollider(Collider2D& collider);
+    // Takes the collider out and delivers the exits of everything it touched.
+    void RemoveCollider(Collider2D& collider);
+    Rigidbody2D* AttachedBody(const Collider2D& collider) const;
+    bool Touching(const Collider2D& a, const Collider2D& b) const;
+
+    void Step(float step);
+
+    b2World& World() { return _world; }
+    int BodyCount() const { return static_cast<int>(_bodies.size() - _freeBodies.size()); }
+
+private:
+    static constexpr std::uint32_t kUnbuilt = 0xFFFFFFFFu;
+
+    struct BodySlot {
+        b2Body* body = nullptr;
+        Ref<Rigidbody2D> owner;
+        std::uint64_t syncedVersion = 0;
+        float writtenAngle = 0.0f;
+        bool used = false;
+    };
+    struct ColliderSlot {
+        Ref<Collider2D> owner;
+        std::vector<b2Fixture*> fixtures;
+        b2Body* host = nullptr;             // the body that holds the fixtures
+        b2Body* ownStatic = nullptr;        // for a collider without a rigidbody
+        std::uint32_t hostSlot = kUnbuilt;  // body slot + 1, 0 for its own static body
+        std::uint64_t version = 0;
+        std::uint32_t builtRevision = 0;
+        std::uint32_t reportedRevision = 0;
+        Affine toBody;
+        bool used = false;
+    };
+
+    void SyncBodies();
+    void SyncColliders();
+    void SyncCollider(ColliderSlot& slot, Collider2D& collider);
+    void Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& host);
+    void DropFixtures(ColliderSlot& slot);
+    void WriteBack();
+    void Deliver(std::vector<ContactEvent>& events);
+    std::uint32_t HostSlotFor(const Collider2D& collider) const;
+
+    b2World _world;
+    ContactTracker _contacts;
+    std::vector<BodySlot> _bodies;
+    std::vector<std::uint32_t> _freeBodies;
+    std::vector<ColliderSlot> _colliders;
+    std::vector<std::uint32_t> _freeColliders;
+    std::vector<ContactEvent> _events;
+};
+
+// Calls the matching contact hook of every component on the colliders' objects and on their
+// bodies' objects (both sides of the pair), unless the pair stopped touching meanwhile.
+void DeliverContactEvent(const ContactEvent& event, const ContactTracker& tracker);
+
+}  // namespace engine

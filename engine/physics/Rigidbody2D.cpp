@@ -1,0 +1,150 @@
+#include "engine/physics/Rigidbody2D.h"
+
+#include <cmath>
+#include <numbers>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/PhysicsWorld.h"
+
+namespace engine {
+namespace {
+
+constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
+
+PhysicsWorld* CurrentWorld() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    PhysicsSystem* system = Engine::Current().FindSystem<PhysicsSystem>();
+    return system != nullptr ? &system->World() : nullptr;
+}
+
+b2Body* BodyOf(const Rigidbody2D& rb) {
+    PhysicsWorld* world = CurrentWorld();
+    return world != nullptr ? world->BodyOf(rb) : nullptr;
+}
+
+}  // namespace
+
+void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
+    _bodyType = type;
+    if (b2Body* body = BodyOf(*this)) {
+        body->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
+                      : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
+                                                           : b2_staticBody);
+        CurrentWorld()->ApplyMass(*this);
+    }
+}
+
+Vector2 Rigidbody2D::GetVelocity() const {
+    if (const b2Body* body = BodyOf(*this)) {
+        const b2Vec2 v = body->GetLinearVelocity();
+        return {v.x, v.y};
+    }
+    return _velocity;
+}
+
+void Rigidbody2D::SetVelocity(Vector2 velocity) {
+    if (!std::isfinite(velocity.x) || !std::isfinite(velocity.y)) {
+        return;  // a non-finite velocity would poison the whole world
+    }
+    _velocity = velocity;
+    if (b2Body* body = BodyOf(*this)) {
+        body->SetLinearVelocity({velocity.x, velocity.y});
+    }
+}
+
+float Rigidbody2D::GetAngularVelocity() const {
+    if (const b2Body* body = BodyOf(*this)) {
+        return body->GetAngularVelocity() * kRadToDeg;
+    }
+    return _angularVelocity;
+}
+
+void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
+    if (!std::isfinite(degreesPerSecond)) {
+        return;
+    }
+    _angularVelocity = degreesPerSecond;
+    if (b2Body* body = BodyOf(*this)) {
+        body->SetAngularVelocity(degreesPerSecond / kRadToDeg);
+    }
+}
+
+void Rigidbody2D::SetGravityScale(float scale) {
+    _gravityScale = scale;
+    if (b2Body* body = BodyOf(*this)) {
+        body->SetGravityScale(scale);
+        body->SetAwake(true);
+    }
+}
+
+void Rigidbody2D::SetMass(float mass) {
+    _mass = mass;
+    if (PhysicsWorld* world = CurrentWorld()) {
+        world->ApplyMass(*this);
+    }
+}
+
+void Rigidbody2D::SetFreezeRotation(bool freeze) {
+    _freezeRotation = freeze;
+    if (PhysicsWorld* world = CurrentWorld()) {
+        world->ApplyMass(*this);
+    }
+}
+
+void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
+    if (!std::isfinite(force.x) || !std::isfinite(force.y)) {
+        return;
+    }
+    b2Body* body = BodyOf(*this);
+    if (body == nullptr) {
+        if (mode == ForceMode2D::Impulse && _bodyType == RigidbodyType2D::Dynamic && _mass > 0.0f) {
+            _velocity += force / _mass;
+        }
+        return;
+    }
+    if (mode == ForceMode2D::Impulse) {
+        body->ApplyLinearImpulseToCenter({force.x, force.y}, true);
+    } else {
+        body->ApplyForceToCenter({force.x, force.y}, true);
+    }
+}
+
+Vector2 Rigidbody2D::GetPosition() const {
+    if (const b2Body* body = BodyOf(*this)) {
+        const b2Vec2 p = body->GetPosition();
+        return {p.x, p.y};
+    }
+    return GetTransform().GetPosition().xy();
+}
+
+bool Rigidbody2D::IsSleeping() const {
+    const b2Body* body = BodyOf(*this);
+    return body != nullptr && !body->IsAwake();
+}
+
+void Rigidbody2D::Sleep() {
+    if (b2Body* body = BodyOf(*this)) {
+        body->SetAwake(false);
+    }
+}
+
+void Rigidbody2D::WakeUp() {
+    if (b2Body* body = BodyOf(*this)) {
+        body->SetAwake(true);
+    }
+}
+
+void Rigidbody2D::OnEnable() {
+    Engine::Current().GetSystem<PhysicsSystem>().World().AddBody(*this);
+}
+
+void Rigidbody2D::OnDisable() {
+    if (PhysicsWorld* world = CurrentWorld()) {
+        world->RemoveBody(*this);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,283 @@
+#include <gtest/gtest.h>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/CapsuleCollider2D.h"
+#include "engine/physics/EdgeCollider2D.h"
+#include "engine/physics/PolygonCollider2D.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using namespace engine;
+using physics_test::Box;
+using physics_test::ContactLog;
+using Events = std::vector<std::string>;
+
+class ContactTest : public testing_support::EngineTest {
+protected:
+    // A dynamic body without gravity, so it stays where the test puts it.
+    Rigidbody2D& FloatingBody(GameObject& o) {
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetGravityScale(0.0f);
+        return rb;
+    }
+};
+
+TEST_F(ContactTest, TriggerEnterExitAlsoOnDisableAndReEnterOnEnable) {
+    GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);
+    auto& areaLog = area.AddComponent<ContactLog>();
+    GameObject& mover = Box("mover", {5, 0, 0}, {0.5f, 0.5f});
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    FloatingBody(mover);
+    Frames(3);
+    EXPECT_TRUE(areaLog.Take().empty());
+
+    mover.GetTransform().SetPosition({0.5f, 0, 0});
+    Frames(2);
+    EXPECT_EQ(areaLog.Take(), Events{"TriggerEnter:mover"});
+    EXPECT_EQ(moverLog.Take(), Events{"TriggerEnter:area"});
+    Frames(3);
+    EXPECT_TRUE(areaLog.Take().empty()) << "staying inside enters only once";
+    EXPECT_GT(areaLog.stays, 0);
+
+    // Disabling the mover's collider delivers the exit at once, to both sides.
+    auto* moverBox = mover.GetComponent<BoxCollider2D>();
+    moverBox->SetEnabled(false);
+    EXPECT_EQ(areaLog.Take(), Events{"TriggerExit:mover"});
+    EXPECT_EQ(moverLog.Take(), Events{"TriggerExit:area"});
+    Frames(3);
+    EXPECT_TRUE(areaLog.Take().empty()) << "a disabled collider has no contacts";
+
+    moverBox->SetEnabled(true);
+    Frames(2);
+    EXPECT_EQ(areaLog.Take(), Events{"TriggerEnter:mover"});
+    EXPECT_EQ(moverLog.Take(), Events{"TriggerEnter:area"});
+
+    mover.GetTransform().SetPosition({5, 0, 0});
+    Frames(2);
+    EXPECT_EQ(areaLog.Take(), Events{"TriggerExit:mover"});
+    EXPECT_EQ(moverLog.Take(), Events{"TriggerExit:area"});
+}
+
+TEST_F(ContactTest, DestroyingATouchingColliderDeliversTheExit) {
+    GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);
+    auto& areaLog = area.AddComponent<ContactLog>();
+    GameObject& mover = Box("mover", {0, 0, 0}, {0.5f, 0.5f});
+    FloatingBody(mover);
+    Frames(2);
+    EXPECT_EQ(areaLog.Take(), Events{"TriggerEnter:mover"});
+    Destroy(mover);
+    Frame();
+    EXPECT_EQ(areaLog.Take(), Events{"TriggerExit:mover"});
+    Frames(3);
+    EXPECT_TRUE(areaLog.Take().empty());
+}
+
+TEST_F(ContactTest, DeactivatingTheObjectDeliversTheExitToTheOtherSideOnly) {
+    GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);
+    auto& areaLog = area.AddComponent<ContactLog>();
+    GameObject& mover = Box("mover", {0, 0, 0}, {0.5f, 0.5f});
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    FloatingBody(mover);
+    Frames(2);
+    areaLog.Take();
+    moverLog.Take();
+    mover.SetActive(false);
+    EXPECT_EQ(areaLog.Take(), Events{"TriggerExit:mover"});
+    EXPECT_TRUE(moverLog.Take().empty()) << "an inactive object receives nothing";
+}
+
+TEST_F(ContactTest, StaticCollidersAloneMakeNoContacts) {
+    GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);
+    auto& log = area.AddComponent<ContactLog>();
+    Box("wall", {0, 0, 0}, {1, 1});
+    Box("otherArea", {0.5f, 0, 0}, {1, 1}, true);
+    Frames(5);
+    EXPECT_TRUE(log.Take().empty());
+}
+
+TEST_F(ContactTest, TwoTriggersReportWhenOneIsOnADynamicBody) {
+    GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);
+    auto& log = area.AddComponent<ContactLog>();
+    GameObject& sensor = Box("sensor", {0, 0, 0}, {0.5f, 0.5f}, true);
+    FloatingBody(sensor);
+    Frames(2);
+    EXPECT_EQ(log.Take(), Events{"TriggerEnter:sensor"});
+}
+
+TEST_F(ContactTest, CollisionRecordCarriesTheOtherColliderItsTagAndContactPoints) {
+    GameObject& floor = Box("floor", {0, 0, 0}, {10, 1});
+    floor.SetTag("Stage");
+    GameObject& ball = GameObject::Create("ball");
+    ball.GetTransform().SetPosition({0, 3, 0});
+    ball.AddComponent<CircleCollider2D>().SetRadius(0.5f);
+    ball.AddComponent<Rigidbody2D>();
+    auto& log = ball.AddComponent<ContactLog>();
+    auto& floorLog = floor.AddComponent<ContactLog>();
+    for (int i = 0; i < 120 && log.events.empty(); ++i) {
+        Frame();
+    }
+    ASSERT_EQ(log.Take(), Events{"CollisionEnter:floor"});
+    const Collision2D& c = log.collisions.front();
+    EXPECT_EQ(c.GetTag(), "Stage");
+    EXPECT_TRUE(c.CompareTag("Stage"));
+    EXPECT_EQ(c.GetCollider(), floor.GetComponent<BoxCollider2D>());
+    EXPECT_EQ(c.GetOwnCollider(), ball.GetComponent<CircleCollider2D>());
+    ASSERT_GE(c.GetContactCount(), 1);
+    EXPECT_NEAR(c.GetContact(0).point.y, 0.5f, 0.05f);
+    EXPECT_NEAR(c.GetContact(0).normal.y, 1.0f, 1e-3f) << "from the floor towards the ball";
+    EXPECT_LT(c.GetRelativeVelocity().y, -1.0f) << "the ball was falling onto the floor";
+    ASSERT_EQ(floorLog.Take(), Events{"CollisionEnter:ball"});
+    EXPECT_EQ(floorLog.collisions.front().GetTag(), "Untagged");
+    EXPECT_NEAR(floorLog.collisions.front().GetContact(0).normal.y, -1.0f, 1e-3f);
+}
+
+// A body with a child collider: the child joins the body, the callbacks go to the child's object
+// and to the body's object, and a rotation of 180 about Y mirrors the child's place.
+TEST_F(ContactTest, ChildCollidersJoinTheBodyAndFollowTheMirror) {
+    GameObject& player = GameObject::Create("player");
+    auto& rb = FloatingBody(player);
+    auto& playerLog = player.AddComponent<ContactLog>();
+    GameObject& hand = Box("hand", {1.0f, 0, 0}, {0.2f, 0.2f}, true, &player.GetTransform());
+    auto& handLog = hand.AddComponent<ContactLog>();
+    GameObject& right = Box("rightPoint", {1.0f, 0, 0}, {0.2f, 0.2f}, true);
+    GameObject& left = Box("leftPoint", {-1.0f, 0, 0}, {0.2f, 0.2f}, true);
+    (void)left;
+    Frames(2);
+    EXPECT_EQ(hand.GetComponent<BoxCollider2D>()->GetAttachedRigidbody(), &rb);
+    EXPECT_EQ(handLog.Take(), Events{"TriggerEnter:rightPoint"});
+    EXPECT_EQ(playerLog.Take(), Events{"TriggerEnter:rightPoint"});
+    EXPECT_TRUE(
+        hand.GetComponent<BoxCollider2D>()->IsTouching(*right.GetComponent<BoxCollider2D>()));
+
+    player.GetTransform().SetEulerAngles({0, 180, 0});
+    Frames(2);
+    EXPECT_EQ(handLog.Take(), (Events{"TriggerEnter:leftPoint", "TriggerExit:rightPoint"}));
+    EXPECT_EQ(playerLog.Take(), (Events{"TriggerEnter:leftPoint", "TriggerExit:rightPoint"}));
+
+    // The body moves the compound as one: the hand goes along without a contact of its own.
+    rb.SetVelocity({0, 5});
+    Frames(12);
+    EXPECT_EQ(handLog.Take(), Events{"TriggerExit:leftPoint"});
+    EXPECT_NEAR(hand.GetTransform().GetPosition().x, -1.0f, 1e-4f);
+    EXPECT_NEAR(hand.GetTransform().GetPosition().y, player.GetTransform().GetPosition().y, 1e-4f);
+}
+
+TEST_F(ContactTest, TurningAroundInsideAnAreaMakesNoSpuriousEvents) {
+    GameObject& player = GameObject::Create("player");
+    FloatingBody(player);
+    GameObject& legs = Box("legs", {0.1f, -0.5f, 0}, {0.3f, 0.2f}, true, &player.GetTransform());
+    auto& legLog = legs.AddComponent<ContactLog>();
+    Box("point", {0, -0.5f, 0}, {2, 1}, true);
+    Frames(2);
+    EXPECT_EQ(legLog.Take(), Events{"TriggerEnter:point"});
+    player.GetTransform().SetEulerAngles({0, 180, 0});
+    Frames(3);
+    player.GetTransform().SetEulerAngles({0, 0, 0});
+    Frames(3);
+    EXPECT_TRUE(legLog.Take().empty());
+}
+
+// The tags the climbing game relies on: solid "Stage" walls give collisions, the four kinds of
+// areas give trigger enters and exits to the character's body, legs and hand.
+TEST_F(ContactTest, StageTagsReachTheCharactersContactAreas) {
+    Box("wall", {3, 0, 0}, {1, 10}).SetTag("Stage");
+    Box("safe", {0, 0, 0}, {3, 3}, true).SetTag("SafePoint");
+    Box("camera", {0, 0, 0}, {8, 8}, true).SetTag("CameraArea");
+    GameObject& point = GameObject::Create("point");
+    point.GetTransform().SetPosition({-2.0f, 2.0f, 0});
+    Box("success", {0, 0, 0}, {0.6f, 0.2f}, true, &point.GetTransform()).SetTag("SuccessPoint");
+    Box("grab", {0, -0.8f, 0}, {0.3f, 0.3f}, true, &point.GetTransform()).SetTag("GrabPoint");
+
+    GameObject& chara = GameObject::Create("chara");
+    auto& rb = FloatingBody(chara);
+    rb.SetFreezeRotation(true);
+    GameObject& body = GameObject::Create("body", &chara.GetTransform());
+    body.AddComponent<CapsuleCollider2D>().SetSize({0.5f, 1.0f});
+    auto& bodyLog = body.AddComponent<ContactLog>();
+    auto& legLog = Box("legs", {0, -0.5f, 0}, {0.4f, 0.1f}, true, &chara.GetTransform())
+                       .AddComponent<ContactLog>();
+    auto& handLog = Box("hand", {0.3f, 0.6f, 0}, {0.1f, 0.1f}, true, &chara.GetTransform())
+                        .AddComponent<ContactLog>();
+    auto has = [](const Events& events, const std::string& e) {
+        return std::find(events.begin(), events.end(), e) != events.end();
+    };
+
+    Frames(2);
+    Events events = bodyLog.Take();
+    EXPECT_TRUE(has(events, "TriggerEnter:camera") && has(events, "TriggerEnter:safe"));
+
+    // Over to the wall: the body leaves the safe area and collides with "Stage".
+    rb.SetVelocity({6, 0});
+    for (int i = 0; i < 60 && bodyLog.collisions.empty(); ++i) {
+        Frame();
+    }
+    ASSERT_EQ(bodyLog.collisions.size(), 1u);
+    EXPECT_TRUE(bodyLog.collisions.front().CompareTag("Stage"));
+    EXPECT_EQ(bodyLog.Take(), (Events{"TriggerExit:safe", "CollisionEnter:wall"}));
+
+    // The hand into the grab area, the legs onto the success area.
+    rb.SetVelocity({});
+    chara.GetTransform().SetPosition({-2.3f, 0.6f, 0});
+    legLog.Take();
+    handLog.Take();
+    Frames(2);
+    EXPECT_TRUE(has(handLog.Take(), "TriggerEnter:grab"));
+    chara.GetTransform().SetPosition({-2.0f, 2.5f, 0});
+    Frames(2);
+    EXPECT_TRUE(has(legLog.Take(), "TriggerEnter:success"));
+
+    // Out of the camera area.
+    bodyLog.Take();
+    chara.GetTransform().SetPosition({-10, 0, 0});
+    Frames(2);
+    EXPECT_TRUE(has(bodyLog.Take(), "TriggerExit:camera"));
+}
+
+TEST_F(ContactTest, EdgeChainsAndPolygonsStopAFallingBody) {
+    GameObject& ground = GameObject::Create("ground");
+    ground.AddComponent<EdgeCollider2D>().SetPoints({{-5, 0}, {0, 0}, {5, 0}});
+    GameObject& rock = GameObject::Create("rock");
+    rock.GetTransform().SetPosition({0, 2, 0});
+    rock.AddComponent<PolygonCollider2D>().SetPoints({{-0.5f, -0.5f}, {0.5f, -0.5f}, {0, 0.5f}});
+    auto& rb = rock.AddComponent<Rigidbody2D>();
+    Frames(180);
+    EXPECT_NEAR(rock.GetTransform().GetPosition().y, 0.5f, 0.05f);
+    EXPECT_TRUE(rb.IsSleeping());
+}
+
+TEST_F(ContactTest, InvalidShapesAreReportedAndLeftOut) {
+    GameObject& bad = GameObject::Create("bad");
+    bad.AddComponent<BoxCollider2D>().SetSize({0, 1});
+    GameObject& edge = GameObject::Create("edge");
+    edge.AddComponent<EdgeCollider2D>().SetPoints({{1, 1}, {1, 1}});
+    GameObject& poly = GameObject::Create("poly");
+    poly.AddComponent<PolygonCollider2D>().SetPoints({{0, 0}, {1, 1}, {2, 2}});
+    Frames(5);
+    EXPECT_TRUE(
+        HasLog("BoxCollider2D on 'bad': the size must be positive; it takes no part in physics"));
+    EXPECT_TRUE(
+        HasLog("EdgeCollider2D on 'edge': an edge needs at least two distinct points; it takes no "
+               "part in physics"));
+    EXPECT_TRUE(
+        HasLog("PolygonCollider2D on 'poly': the shape has no area; it takes no part in physics"));
+    EXPECT_EQ(
+        CountLog("BoxCollider2D on 'bad': the size must be positive; it takes no part in physics"),
+        1);
+}
+
+TEST_F(ContactTest, AnExceptionInOneCallbackDoesNotStopTheOthers) {
+    struct Thrower : Component {
+        void OnTriggerEnter2D(Collider2D&) override { throw std::runtime_error("boom"); }
+    };
+    GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);
+    area.AddComponent<Thrower>();
+    auto& log = area.AddComponent<ContactLog>();
+    GameObject& mover = Box("mover", {0, 0, 0}, {0.5f, 0.5f});
+    FloatingBody(mover);
+    Frames(2);
+    EXPECT_EQ(log.Take(), Events{"TriggerEnter:mover"});
+    EXPECT_TRUE(HasLog("boom"));
+}
+
+}  // namespace

@@ -1,0 +1,97 @@
+#include <gtest/gtest.h>
+
+#include "engine/physics/PhysicsSystem.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using namespace engine;
+using physics_test::Box;
+
+class RigidbodyTest : public testing_support::EngineTest {};
+
+TEST_F(RigidbodyTest, ImpulseChangesVelocityAtOnceByImpulseOverMass) {
+    GameObject& o = GameObject::Create("ball");
+    o.AddComponent<CircleCollider2D>();
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.SetGravityScale(0.0f);
+    rb.SetMass(2.0f);
+    rb.AddForce({6.0f, 8.0f}, ForceMode2D::Impulse);
+    EXPECT_EQ(rb.GetVelocity(), Vector2(3.0f, 4.0f));
+    Frames(6);  // five fixed steps of 0.02 s, no gravity, nothing to hit
+    EXPECT_EQ(rb.GetVelocity(), Vector2(3.0f, 4.0f));
+    EXPECT_NEAR(o.GetTransform().GetPosition().x, 3.0f * 0.1f, 1e-4f);
+    EXPECT_NEAR(o.GetTransform().GetPosition().y, 4.0f * 0.1f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, GravityScaleScalesTheFall) {
+    struct Case {
+        float scale;
+        float expectedVy;  // after 50 steps (1 s)
+    };
+    for (const Case c : {Case{1.0f, -9.81f}, Case{0.0f, 0.0f}, Case{0.5f, -4.905f}}) {
+        GameObject& o = GameObject::Create("faller");
+        o.AddComponent<CircleCollider2D>();
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetGravityScale(c.scale);
+        Frames(60);
+        EXPECT_NEAR(rb.GetVelocity().y, c.expectedVy, 1e-3f) << "gravity scale " << c.scale;
+        EXPECT_EQ(rb.GetVelocity().x, 0.0f);
+        Destroy(o);
+        Frame();
+    }
+}
+
+TEST_F(RigidbodyTest, BodyRestingOnABoxSleepsWithExactlyZeroVelocity) {
+    Box("floor", {0, 0, 0}, {10, 1});
+    GameObject& o = Box("crate", {0.3f, 2.0f, 0}, {1, 1});
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.SetFreezeRotation(true);
+    Frame();
+    Frame();
+    ASSERT_LT(rb.GetVelocity().y, 0.0f);
+    int frames = 2;
+    while (!rb.IsSleeping() && frames < 600) {
+        Frame();
+        ++frames;
+    }
+    EXPECT_LT(frames, 300) << "the crate should come to rest and sleep within 5 seconds";
+    EXPECT_TRUE(rb.IsSleeping());
+    EXPECT_EQ(rb.GetVelocity().x, 0.0f);
+    EXPECT_EQ(rb.GetVelocity().y, 0.0f);
+    EXPECT_NEAR(o.GetTransform().GetPosition().y, 1.0f, 0.02f);  // on top of the floor
+}
+
+TEST_F(RigidbodyTest, SettingThePositionTeleportsTheBody) {
+    GameObject& o = GameObject::Create("ball");
+    o.AddComponent<CircleCollider2D>();
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.SetGravityScale(0.0f);
+    Frames(3);
+    o.GetTransform().SetPosition({5.0f, -2.0f, 1.0f});
+    Frames(3);
+    EXPECT_EQ(rb.GetPosition(), Vector2(5.0f, -2.0f));
+    EXPECT_EQ(o.GetTransform().GetPosition(), Vector3(5.0f, -2.0f, 1.0f));  // z is kept
+}
+
+TEST_F(RigidbodyTest, ValuesSetBeforeTheBodyExistsAreApplied) {
+    GameObject* made = nullptr;
+    Rigidbody2D* rb = nullptr;
+    {
+        LifecycleBatch batch;
+        made = &GameObject::Create("late");
+        rb = &made->AddComponent<Rigidbody2D>();
+        rb->SetGravityScale(0.0f);
+        rb->SetVelocity({1.0f, 0.0f});
+        rb->AddForce({1.0f, 0.0f}, ForceMode2D::Impulse);
+    }
+    EXPECT_EQ(rb->GetVelocity(), Vector2(2.0f, 0.0f));
+    Frames(6);
+    EXPECT_NEAR(made->GetTransform().GetPosition().x, 0.2f, 1e-4f);
+}
+
+TEST_F(RigidbodyTest, WorldGravityIsEarthsDownwards) {
+    EXPECT_EQ(GetEngine().GetSystem<PhysicsSystem>().GetGravity(), Vector2(0.0f, -9.81f));
+}
+
+}  // namespace
