@@ -7,6 +7,7 @@
 #include <ctime>
 #include <memory>
 #include <system_error>
+#include <thread>
 
 #include "engine/core/Log.h"
 #include "engine/platform/UserPaths.h"
@@ -70,14 +71,18 @@ public:
         }
         sqlite3_extended_result_codes(_db, 1);
         sqlite3_busy_timeout(_db, kBusyTimeoutMs);
-        char* message = nullptr;
-        rc = sqlite3_exec(_db, kSetup, nullptr, nullptr, &message);
-        if (rc != SQLITE_OK) {
-            error = message != nullptr ? message : sqlite3_errstr(rc);
-            sqlite3_free(message);
-            return rc;
-        }
-        rc = QuickCheck(error);
+        // Another process setting up the same file at this moment holds locks that the busy
+        // handler does not always wait for (switching the journal mode, recovering the log), so
+        // the set-up is retried for as long as the busy timeout.
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
+        do {
+            rc = Setup(error);
+            if (!IsBusy(rc)) {
+                break;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(10));
+        } while (std::chrono::steady_clock::now() < deadline);
         if (rc != SQLITE_OK) {
             return rc;
         }
@@ -103,6 +108,21 @@ public:
     }
 
 private:
+    static bool IsBusy(int rc) {
+        return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
+    }
+
+    int Setup(std::string& error) {
+        char* message = nullptr;
+        const int rc = sqlite3_exec(_db, kSetup, nullptr, nullptr, &message);
+        if (rc != SQLITE_OK) {
+            error = message != nullptr ? message : sqlite3_errstr(rc);
+            sqlite3_free(message);
+            return rc;
+        }
+        return QuickCheck(error);
+    }
+
     int QuickCheck(std::string& error) {
         sqlite3_stmt* s = nullptr;
         int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &s, nullptr);

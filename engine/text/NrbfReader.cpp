@@ -6,6 +6,7 @@
 #include "engine/text/Errors.h"
 #include "engine/text/Nrbf.h"
 #include "engine/text/NrbfNames.h"
+#include "engine/text/Utf8.h"
 
 namespace engine {
 namespace {
@@ -148,50 +149,10 @@ private:
         Need(length);
         std::string text(reinterpret_cast<const char*>(_bytes.data() + _pos), length);
         _pos += length;
-        if (!ValidUtf8(text)) {
+        if (!IsValidUtf8(text)) {
             Fail("a string that is not UTF-8");
         }
         return text;
-    }
-
-    static bool ValidUtf8(std::string_view s) {
-        std::size_t i = 0;
-        while (i < s.size()) {
-            const auto c = static_cast<unsigned char>(s[i]);
-            std::size_t extra = 0;
-            std::uint32_t cp = 0;
-            if (c < 0x80) {
-                ++i;
-                continue;
-            } else if ((c & 0xE0) == 0xC0) {
-                extra = 1;
-                cp = c & 0x1F;
-            } else if ((c & 0xF0) == 0xE0) {
-                extra = 2;
-                cp = c & 0x0F;
-            } else if ((c & 0xF8) == 0xF0) {
-                extra = 3;
-                cp = c & 0x07;
-            } else {
-                return false;
-            }
-            if (i + extra >= s.size()) {
-                return false;
-            }
-            for (std::size_t k = 1; k <= extra; ++k) {
-                const auto cc = static_cast<unsigned char>(s[i + k]);
-                if ((cc & 0xC0) != 0x80) {
-                    return false;
-                }
-                cp = (cp << 6) | (cc & 0x3F);
-            }
-            static constexpr std::uint32_t kMin[] = {0, 0x80, 0x800, 0x10000};
-            if (cp < kMin[extra] || cp > 0x10FFFF || (cp >= 0xD800 && cp <= 0xDFFF)) {
-                return false;
-            }
-            i += extra + 1;
-        }
-        return true;
     }
 
     Object& Add(std::int32_t id, Object object) {

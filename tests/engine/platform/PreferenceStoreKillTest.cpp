@@ -6,9 +6,9 @@
 
 #include <random>
 
-#include "TempDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
+#include "support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -44,7 +44,7 @@ int LastReported(int fd, int first) {
 
 TEST(PreferenceStoreKill, EveryValueWhoseSetReturnedSurvivesSigkill) {
     Log::SetStderrEnabled(false);
-    test::TempDirectory dir;
+    testing_support::TempDirectory dir;
     std::mt19937 random(12345);
     std::uniform_int_distribution<int> delayUs(2'000, 60'000);
     int next = 0;
@@ -87,7 +87,7 @@ TEST(PreferenceStoreKill, EveryValueWhoseSetReturnedSurvivesSigkill) {
 
 TEST(PreferenceStoreKill, TwoProcessesWritingAtOnceKeepEveryValue) {
     Log::SetStderrEnabled(false);
-    test::TempDirectory dir;
+    testing_support::TempDirectory dir;
     constexpr int kCount = 150;
     const pid_t child = fork();
     ASSERT_GE(child, 0);

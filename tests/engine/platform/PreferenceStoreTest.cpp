@@ -2,10 +2,10 @@
 
 #include <fstream>
 
-#include "TempDirectory.h"
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserPaths.h"
+#include "support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -37,7 +37,7 @@ protected:
         return result;
     }
 
-    test::TempDirectory _dir;
+    testing_support::TempDirectory _dir;
 };
 
 TEST_F(PreferenceStoreTest, StoresEachTypeAndKeepsItAcrossRuns) {
@@ -104,7 +104,7 @@ TEST_F(PreferenceStoreTest, ListsAndReplacesEntries) {
 
 TEST_F(PreferenceStoreTest, OpensTheDataDirectoryWhenUsedBeforeOpen) {
     PreferenceStore::Close();
-    test::TempDirectory other;
+    testing_support::TempDirectory other;
     UserPaths::SetDataDirectoryOverride(other.Path() / "nested");
     PreferenceStore::SetInt("lazy", 4);
     EXPECT_EQ(PreferenceStore::FilePath(), other.Path() / "nested" / PreferenceStore::FileName);

@@ -3,8 +3,8 @@
 #include <cstdlib>
 #include <optional>
 
-#include "TempDirectory.h"
 #include "engine/platform/UserPaths.h"
+#include "support/TempDirectory.h"
 
 namespace engine {
 namespace {
@@ -32,7 +32,7 @@ private:
 };
 
 TEST(UserPaths, FollowsTheXdgVariablesAndCreatesTheFolders) {
-    test::TempDirectory tmp;
+    testing_support::TempDirectory tmp;
     const ScopedEnv home("HOME", (tmp.Path() / "home").string());
     {
         const ScopedEnv data("XDG_DATA_HOME", (tmp.Path() / "data").string());

@@ -2,9 +2,11 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
+#include <string_view>
 
-namespace engine::test {
+namespace testing_support {
 
 // A fresh folder under the system's temporary directory, removed with its content at the end.
 class TempDirectory {
@@ -23,8 +25,18 @@ public:
 
     const std::filesystem::path& Path() const { return _path; }
 
+    // Writes `content` to the file at `relative` below the folder, creating its folders.
+    std::filesystem::path Write(const std::filesystem::path& relative,
+                                std::string_view content) const {
+        const std::filesystem::path file = _path / relative;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary | std::ios::trunc)
+            .write(content.data(), static_cast<std::streamsize>(content.size()));
+        return file;
+    }
+
 private:
     std::filesystem::path _path;
 };
 
-}  // namespace engine::test
+}  // namespace testing_support

@@ -1,0 +1,85 @@
+#include "game/masterdata/CsvManager.h"
+
+#include <fstream>
+#include <sstream>
+
+#include "engine/text/Errors.h"
+#include "engine/text/Numbers.h"
+#include "game/masterdata/StringExtensions.h"
+
+namespace game {
+namespace {
+
+std::string DefaultText(const CsvValue& value) {
+    struct Visitor {
+        std::string operator()(std::monostate) const { return {}; }
+        std::string operator()(bool b) const { return b ? "True" : "False"; }
+        std::string operator()(std::int32_t i) const { return engine::FormatInteger(i); }
+        std::string operator()(std::int64_t i) const { return engine::FormatInteger(i); }
+        std::string operator()(float f) const { return engine::FormatFloat(f); }
+        std::string operator()(double d) const { return engine::FormatDouble(d); }
+        std::string operator()(const std::string& s) const { return s; }
+    };
+    return std::visit(Visitor{}, value);
+}
+
+}  // namespace
+
+CsvRows CsvManager::CreateRowDataList(std::string_view text) {
+    CsvRows rows;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        const std::size_t end = text.find_first_of("\r\n", pos);
+        if (end == std::string_view::npos) {
+            rows.push_back(StringExtensions::ToSplitCommaValues(text.substr(pos)));
+            break;
+        }
+        rows.push_back(StringExtensions::ToSplitCommaValues(text.substr(pos, end - pos)));
+        pos = end + 1;
+        if (text[end] == '\r' && pos < text.size() && text[pos] == '\n') {
+            ++pos;
+        }
+    }
+    return rows;
+}
+
+CsvRows CsvManager::LoadFromTextAsset(const engine::TextAsset& csvFile) {
+    return CreateRowDataList(csvFile.text);
+}
+
+std::optional<CsvRows> CsvManager::LoadFromResources(std::string_view fileName) {
+    const auto asset = engine::Resources::Load<engine::TextAsset>(fileName);
+    if (!asset) {
+        return std::nullopt;
+    }
+    return CreateRowDataList(asset->text);
+}
+
+CsvRows CsvManager::LoadFromDataFolder(std::string_view fileName) {
+    const std::filesystem::path path = engine::Resources::Root() / (std::string(fileName) + ".csv");
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        throw engine::FileNotFoundError("Could not find file '" + path.string() + "'.");
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = std::move(buffer).str();
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    return CreateRowDataList(text);
+}
+
+std::string CsvManager::CreateCsv(const std::vector<CsvValue>& args) {
+    std::string line;
+    for (const CsvValue& value : args) {
+        line += DefaultText(value);
+        line += ',';
+    }
+    while (!line.empty() && line.back() == ',') {
+        line.pop_back();
+    }
+    return line;
+}
+
+}  // namespace game

@@ -1,0 +1,85 @@
+#include "game/masterdata/MasterDataManager.h"
+
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/text/Errors.h"
+#include "game/masterdata/CsvManager.h"
+#include "game/masterdata/MasterDataError.h"
+#include "game/masterdata/MasterDataRegistry.h"
+
+namespace game {
+namespace {
+
+constexpr std::string_view kFolder = "Csv";
+constexpr std::string_view kClassSuffix = "MasterData";
+
+// The resource's path for messages ("Csv/CharacterSkin.csv").
+std::string DisplayPath(const engine::TextAsset& asset) {
+    const std::string path = std::string(kFolder) + "/" + asset.name;
+    if (const engine::ResourceFile* file = engine::Resources::Find<engine::TextAsset>(path)) {
+        return file->relative;
+    }
+    return path;
+}
+
+}  // namespace
+
+std::unordered_map<std::type_index, std::vector<std::shared_ptr<MasterDataBase>>>
+    MasterDataManager::_masterDataDictionary;
+
+void MasterDataManager::Initialize() {
+    LoadMasterData();
+}
+
+void MasterDataManager::LoadMasterData() {
+    std::unordered_map<std::type_index, std::vector<std::shared_ptr<MasterDataBase>>> loaded;
+    std::unordered_map<std::type_index, std::string> sources;
+    for (const auto& asset : engine::Resources::LoadAll<engine::TextAsset>(kFolder)) {
+        const std::string path = DisplayPath(*asset);
+        const std::string className = asset->name + std::string(kClassSuffix);
+        const MasterDataRegistry::Entry* entry = MasterDataRegistry::Find(className);
+        if (entry == nullptr) {
+            throw MasterDataError(path + ": there is no master data class named " + className);
+        }
+        if (const auto it = sources.find(entry->type); it != sources.end()) {
+            throw MasterDataError(path + ": " + it->second + " is already loaded into " +
+                                  className);
+        }
+        const CsvRows rows = CsvManager::LoadFromTextAsset(*asset);
+        std::vector<std::shared_ptr<MasterDataBase>> records;
+        for (std::size_t r = 1; r < rows.size(); ++r) {
+            std::shared_ptr<MasterDataBase> record = entry->create();
+            if (!record) {
+                engine::Log::Error(className + " is not MasterData");
+                continue;
+            }
+            try {
+                record->Initialize(rows[r]);
+            } catch (const engine::IndexOutOfRangeError& e) {
+                throw MasterDataError(path + ": row " + std::to_string(r + 1) + ", cell " +
+                                      std::to_string(record->CellsRead() + 1) + ": " + e.what());
+            } catch (const std::exception& e) {
+                throw MasterDataError(path + ": row " + std::to_string(r + 1) + ", cell " +
+                                      std::to_string(record->CellsRead()) + ": " + e.what());
+            }
+            records.push_back(std::move(record));
+        }
+        sources.emplace(entry->type, path);
+        loaded.emplace(entry->type, std::move(records));
+    }
+    _masterDataDictionary = std::move(loaded);
+}
+
+const std::vector<std::shared_ptr<MasterDataBase>>& MasterDataManager::Records(
+    std::type_index type) {
+    const auto it = _masterDataDictionary.find(type);
+    if (it == _masterDataDictionary.end()) {
+        const MasterDataRegistry::Entry* entry = MasterDataRegistry::Find(type);
+        throw engine::KeyNotFoundError("The given key '" +
+                                       (entry != nullptr ? entry->name : std::string(type.name())) +
+                                       "' was not present in the dictionary.");
+    }
+    return it->second;
+}
+
+}  // namespace game
