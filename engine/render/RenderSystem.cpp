@@ -1,0 +1,154 @@
+#include "engine/render/RenderSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
+#include "engine/render/Camera.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/render/SpriteRenderer.h"
+
+namespace engine {
+
+RenderSystem::RenderSystem() {
+    RegisterSpriteLoaders();
+}
+RenderSystem::~RenderSystem() = default;
+
+void RenderSystem::AddCamera(Camera& camera) {
+    if (std::find(_cameras.begin(), _cameras.end(), &camera) == _cameras.end()) {
+        _cameras.push_back(&camera);
+        _camerasDirty = true;
+    }
+}
+
+void RenderSystem::RemoveCamera(Camera& camera) {
+    std::erase(_cameras, &camera);
+}
+
+void RenderSystem::SortCameras() {
+    if (!_camerasDirty) {
+        return;
+    }
+    std::stable_sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
+        return a->GetDepth() < b->GetDepth();
+    });
+    _camerasDirty = false;
+}
+
+const std::vector<Camera*>& RenderSystem::Cameras() {
+    _camerasDirty = true;  // depths may have changed since
+    SortCameras();
+    return _cameras;
+}
+
+void RenderSystem::AddRenderer(SpriteRenderer& renderer) {
+    if (std::find(_renderers.begin(), _renderers.end(), &renderer) == _renderers.end()) {
+        renderer._sequence = _nextSequence++;
+        _renderers.push_back(&renderer);
+    }
+}
+
+void RenderSystem::RemoveRenderer(SpriteRenderer& renderer) {
+    auto it = std::find(_renderers.begin(), _renderers.end(), &renderer);
+    if (it != _renderers.end()) {
+        *it = _renderers.back();
+        _renderers.pop_back();
+    }
+}
+
+void RenderSystem::AddOverlay(OverlayPass& pass) {
+    if (std::find(_overlays.begin(), _overlays.end(), &pass) == _overlays.end()) {
+        _overlays.push_back(&pass);
+    }
+}
+
+void RenderSystem::RemoveOverlay(OverlayPass& pass) {
+    std::erase(_overlays, &pass);
+}
+
+void RenderSystem::Render() {
+    _lastDrawCount = 0;
+    if (_backend != nullptr) {
+        _backend->BeginFrame(Color::Black());
+    }
+    _camerasDirty = true;
+    SortCameras();
+    // A camera's callbacks may enable or disable cameras: walk a snapshot by index.
+    for (std::size_t i = 0; i < _cameras.size(); ++i) {
+        RenderCamera(*_cameras[i]);
+    }
+    for (std::size_t i = 0; i < _overlays.size(); ++i) {
+        _overlays[i]->DrawOverlay(_backend);
+    }
+    if (_backend != nullptr) {
+        _backend->EndFrame();
+    }
+}
+
+void RenderSystem::RenderCamera(Camera& camera) {
+    Vector2 viewMin;
+    Vector2 viewSize;
+    camera.GetViewRect(viewMin, viewSize);
+    const Vector2 viewMax = viewMin + viewSize;
+    _visible.clear();
+    Vector3 corners[4];
+    for (SpriteRenderer* r : _renderers) {
+        if (!r->GetWorldCorners(corners)) {
+            continue;
+        }
+        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
+        for (int k = 1; k < 4; ++k) {
+            minX = std::min(minX, corners[k].x);
+            maxX = std::max(maxX, corners[k].x);
+            minY = std::min(minY, corners[k].y);
+            maxY = std::max(maxY, corners[k].y);
+        }
+        if (maxX < viewMin.x || minX > viewMax.x || maxY < viewMin.y || minY > viewMax.y) {
+            continue;
+        }
+        _visible.push_back(r);
+    }
+    // Tell each drawn object's components; they may change colour or sprite before the draw.
+    for (std::size_t i = 0; i < _visible.size(); ++i) {
+        _visible[i]->GetGameObject().GetComponents<Component>(_componentScratch);
+        for (Component* c : _componentScratch) {
+            if (c->IsActiveAndEnabled()) {
+                CallGuarded(*c, "OnWillRenderObject", [&] { c->OnWillRenderObject(camera); });
+            }
+        }
+    }
+    _lastDrawCount += _visible.size();
+    if (_backend == nullptr) {
+        return;
+    }
+    if (&camera == _cameras.front()) {
+        _backend->Clear(camera.GetBackgroundColor());
+    }
+    std::sort(_visible.begin(), _visible.end(),
+              [](const SpriteRenderer* a, const SpriteRenderer* b) {
+                  if (a->GetSortingOrder() != b->GetSortingOrder()) {
+                      return a->GetSortingOrder() < b->GetSortingOrder();
+                  }
+                  const float za = a->GetTransform().GetPosition().z;
+                  const float zb = b->GetTransform().GetPosition().z;
+                  if (za != zb) {
+                      return za > zb;
+                  }
+                  return a->_sequence < b->_sequence;
+              });
+    ScreenQuad quad;
+    for (SpriteRenderer* r : _visible) {
+        if (!r->IsActiveAndEnabled() || !r->GetWorldCorners(corners)) {
+            continue;
+        }
+        for (int k = 0; k < 4; ++k) {
+            const Vector3 s = camera.WorldToScreenPoint(corners[k]);
+            quad.position[k] = {s.x, s.y};
+        }
+        r->GetTextureCorners(quad.uv);
+        _backend->DrawQuad(r->GetSprite()->GetTexture(), quad, r->GetColor());
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/EngineSystem.h"
+
+namespace engine {
+
+class Camera;
+class Component;
+class RenderBackend;
+class SpriteRenderer;
+
+// Something drawn after the cameras, over the whole screen (the UI canvases).
+class OverlayPass {
+public:
+    virtual ~OverlayPass() = default;
+    // Called once per frame after the cameras; `backend` is nullptr in headless frames without
+    // a picture (layout may still be brought up to date).
+    virtual void DrawOverlay(RenderBackend* backend) = 0;
+};
+
+// Draws the frame in the Render phase: each camera in ascending depth (its background, then the
+// sprite renderers it sees, telling each of their objects' components through
+// OnWillRenderObject), then the overlay passes, then presents. Without a backend (headless) the
+// cameras still decide what they see and send OnWillRenderObject, but nothing is drawn.
+class RenderSystem : public EngineSystem {
+public:
+    RenderSystem();
+    ~RenderSystem() override;
+    int Order() const override { return 100; }
+    void Render() override;
+
+    // Where the frame goes (not owned; nullptr: nowhere). The window or the offscreen host sets it.
+    void SetBackend(RenderBackend* backend) { _backend = backend; }
+    RenderBackend* GetBackend() const { return _backend; }
+
+    void AddCamera(Camera& camera);
+    void RemoveCamera(Camera& camera);
+    // Enabled cameras in ascending depth (then the order they were enabled).
+    const std::vector<Camera*>& Cameras();
+    void AddRenderer(SpriteRenderer& renderer);
+    void RemoveRenderer(SpriteRenderer& renderer);
+    void AddOverlay(OverlayPass& pass);
+    void RemoveOverlay(OverlayPass& pass);
+
+    // Renderers drawn in the last frame by all cameras together (tests and the debug overlay).
+    std::size_t LastFrameDrawCount() const { return _lastDrawCount; }
+
+private:
+    void RenderCamera(Camera& camera);
+    void SortCameras();
+
+    RenderBackend* _backend = nullptr;
+    std::vector<Camera*> _cameras;
+    bool _camerasDirty = false;
+    std::vector<SpriteRenderer*> _renderers;
+    std::vector<SpriteRenderer*> _visible;  // scratch, reused each frame
+    std::vector<Component*> _componentScratch;
+    std::vector<OverlayPass*> _overlays;
+    std::uint64_t _nextSequence = 1;
+    std::size_t _lastDrawCount = 0;
+};
+
+}  // namespace engine

@@ -1,0 +1,64 @@
+#pragma once
+
+// Internal to the engine: the SDL renderer behind RenderBackend. Game code never includes this.
+
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "engine/render/RenderBackend.h"
+
+struct SDL_Renderer;
+struct SDL_Texture;
+struct SDL_Surface;
+
+namespace engine {
+
+class SdlRenderBackend : public RenderBackend {
+public:
+    // Draws with `renderer` (owned by the caller, which outlives this backend) into the
+    // letterboxed area set by SetViewport.
+    explicit SdlRenderBackend(SDL_Renderer* renderer);
+    ~SdlRenderBackend() override;
+
+    // A picture in memory drawn by SDL's software renderer: needs no display and no video driver.
+    static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height);
+
+    void SetViewport(int x, int y, int width, int height);
+    void SetPresentEnabled(bool present) { _present = present; }
+    std::string RendererName() const;
+
+    int Width() const override { return _width; }
+    int Height() const override { return _height; }
+    void BeginFrame(Color clear) override;
+    void Clear(Color color) override;
+    void DrawQuad(const std::shared_ptr<Texture>& texture, const ScreenQuad& quad,
+                  Color color) override;
+    void SetClip(const ScreenRect* clip) override;
+    void EndFrame() override;
+    std::shared_ptr<Texture> ReadFrame() override;
+
+private:
+    struct CachedTexture {
+        std::weak_ptr<Texture> source;
+        SDL_Texture* texture = nullptr;
+        std::uint64_t revision = 0;
+        int width = 0;
+        int height = 0;
+    };
+    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    void DropStaleTextures();
+
+    SDL_Renderer* _renderer;
+    SDL_Surface* _ownedSurface = nullptr;  // offscreen only
+    bool _ownsRenderer = false;
+    bool _present = true;
+    int _x = 0;
+    int _y = 0;
+    int _width = 0;
+    int _height = 0;
+    std::uint64_t _frames = 0;
+    std::unordered_map<const Texture*, CachedTexture> _textures;
+};
+
+}  // namespace engine

@@ -1,0 +1,45 @@
+#include "engine/ui/Button.h"
+
+#include "engine/core/Guarded.h"
+
+namespace engine {
+
+void Button::Press() {
+    if (_interactable && IsActiveAndEnabled()) {
+        CallGuarded(*this, "onClick", [&] { _onClick.Invoke(); });
+    }
+}
+
+void Button::OnPointerClick(const PointerEventData& /*data*/) {
+    Press();
+}
+
+ClickSubscription::ClickSubscription(Button& button, std::function<void()> onClick)
+    : _button(button), _id(button.OnClick().AddListener(std::move(onClick))) {}
+
+ClickSubscription::ClickSubscription(ClickSubscription&& other) noexcept
+    : _button(other._button), _id(other._id) {
+    other._button.Reset();
+    other._id = 0;
+}
+
+ClickSubscription& ClickSubscription::operator=(ClickSubscription&& other) noexcept {
+    if (this != &other) {
+        Dispose();
+        _button = other._button;
+        _id = other._id;
+        other._button.Reset();
+        other._id = 0;
+    }
+    return *this;
+}
+
+void ClickSubscription::Dispose() {
+    if (Button* button = _button.Get(); button != nullptr && _id != 0) {
+        button->OnClick().RemoveListener(_id);
+    }
+    _button.Reset();
+    _id = 0;
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#include "engine/ui/Canvas.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/LayoutRebuilder.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSystem.h"
+
+namespace engine {
+
+float CanvasScaler::ComputeScaleFactor(int screenWidth, int screenHeight) const {
+    if (_mode == ScaleMode::ConstantPixelSize) {
+        return _constantScale > 0.0f ? _constantScale : 1.0f;
+    }
+    if (_referenceResolution.x <= 0.0f || _referenceResolution.y <= 0.0f || screenWidth <= 0 ||
+        screenHeight <= 0) {
+        return 1.0f;
+    }
+    const float logWidth = std::log2(static_cast<float>(screenWidth) / _referenceResolution.x);
+    const float logHeight = std::log2(static_cast<float>(screenHeight) / _referenceResolution.y);
+    const float match = std::clamp(_match, 0.0f, 1.0f);
+    return std::exp2(logWidth + (logHeight - logWidth) * match);
+}
+
+bool Canvas::IsDrawnOnItsOwn() const {
+    const Transform* parent = GetTransform().GetParent();
+    return parent == nullptr || parent->GetGameObject().GetComponentInParent<Canvas>() == nullptr ||
+           _overrideSorting;
+}
+
+void Canvas::UpdateRect() {
+    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    if (rect == nullptr) {
+        return;
+    }
+    if (GetTransform().GetParent() == nullptr) {
+        const auto* scaler = GetGameObject().GetComponent<CanvasScaler>();
+        _scaleFactor = scaler != nullptr
+                           ? scaler->ComputeScaleFactor(Screen::Width(), Screen::Height())
+                           : 1.0f;
+        const float w = static_cast<float>(Screen::Width());
+        const float h = static_cast<float>(Screen::Height());
+        rect->SetPivot({0.5f, 0.5f});
+        rect->SetSizeDelta({w / _scaleFactor, h / _scaleFactor});
+        rect->SetLocalScale({_scaleFactor, _scaleFactor, 1.0f});
+        rect->SetLocalPosition({w * 0.5f, h * 0.5f, 0.0f});
+        rect->SetLocalEulerAngles({});
+    } else if (const Canvas* outer =
+                   GetTransform().GetParent()->GetGameObject().GetComponentInParent<Canvas>()) {
+        _scaleFactor = outer->_scaleFactor;
+    }
+    rect->ApplyLayout();
+    LayoutRebuilder::RebuildControlledLayouts(*rect);
+}
+
+void Canvas::OnEnable() {
+    Engine::Current().GetSystem<UiSystem>().AddCanvas(*this);
+}
+void Canvas::OnDisable() {
+    if (auto* system = Engine::Current().FindSystem<UiSystem>()) {
+        system->RemoveCanvas(*this);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,99 @@
+#include "engine/ui/Text.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/TextRasterizer.h"
+
+namespace engine {
+namespace {
+
+float AlignX(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) % 3) * 0.5f;
+}
+// 0 upper, 0.5 middle, 1 lower.
+float AlignY(TextAnchor a) {
+    return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
+}
+
+}  // namespace
+
+Text::Text() {
+    SetColor({50.0f / 255.0f, 50.0f / 255.0f, 50.0f / 255.0f, 1.0f});
+}
+
+void Text::SetText(std::string text) {
+    if (text != _text) {
+        _text = std::move(text);
+        _preferredWidth = -1.0f;
+    }
+}
+
+void Text::SetFontSize(int size) {
+    _fontSize = std::clamp(size, 1, 300);
+    _preferredWidth = -1.0f;
+}
+
+std::vector<TextRun> Text::Runs() const {
+    if (_richText) {
+        return ParseRichText(_text);
+    }
+    return {TextRun{_text, std::nullopt}};
+}
+
+float Text::GetPreferredWidth() const {
+    if (_preferredWidth < 0.0f) {
+        float widest = 0.0f;
+        for (const auto& line : TextRasterizer::Layout(Runs(), _fontSize, 0.0f)) {
+            widest = std::max(widest, TextRasterizer::LineWidth(line, _fontSize));
+        }
+        _preferredWidth = widest;
+    }
+    return _preferredWidth;
+}
+
+float Text::GetPreferredHeight() const {
+    const RectTransform* rect = GetRectTransform();
+    const float width = _wrap && rect != nullptr ? rect->GetWidth() : 0.0f;
+    const auto lines = TextRasterizer::Layout(Runs(), _fontSize, width);
+    return static_cast<float>(lines.size()) * TextRasterizer::LineHeight(_fontSize);
+}
+
+void Text::Draw(RenderBackend& backend) {
+    const RectTransform* rect = GetRectTransform();
+    if (rect == nullptr || _text.empty()) {
+        return;
+    }
+    const Rect world = rect->GetWorldRect();
+    const float localWidth = rect->GetWidth();
+    const float scale = localWidth > 0.0f ? world.width / localWidth : 1.0f;
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale)));
+    const float wrapWidth = _wrap ? world.width : 0.0f;
+    Color rgb = GetColor();
+    rgb.a = 1.0f;
+    const float alignX = AlignX(_alignment);
+    if (!_rendered.texture || _rendered.text != _text || _rendered.pixelSize != pixelSize ||
+        _rendered.wrapWidth != wrapWidth || !(_rendered.color == rgb) ||
+        _rendered.alignX != alignX) {
+        _rendered.texture = TextRasterizer::Render(
+            TextRasterizer::Layout(Runs(), pixelSize, wrapWidth), pixelSize, rgb, alignX);
+        _rendered.text = _text;
+        _rendered.pixelSize = pixelSize;
+        _rendered.wrapWidth = wrapWidth;
+        _rendered.color = rgb;
+        _rendered.alignX = alignX;
+    }
+    if (!_rendered.texture) {
+        return;
+    }
+    const float tw = static_cast<float>(_rendered.texture->GetWidth());
+    const float th = static_cast<float>(_rendered.texture->GetHeight());
+    const float x = std::round(world.x + (world.width - tw) * alignX);
+    const float y = std::round(world.y + (world.height - th) * (1.0f - AlignY(_alignment)));
+    backend.DrawQuad(_rendered.texture, MakeQuad({x, y, tw, th}, 0.0f, 0.0f, tw, th),
+                     {1.0f, 1.0f, 1.0f, GetColor().a});
+}
+
+}  // namespace engine

@@ -1,0 +1,69 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RichText.h"
+
+namespace engine {
+
+// Where text sits in its rectangle.
+enum class TextAnchor {
+    UpperLeft,
+    UpperCenter,
+    UpperRight,
+    MiddleLeft,
+    MiddleCenter,
+    MiddleRight,
+    LowerLeft,
+    LowerCenter,
+    LowerRight,
+};
+
+// A text label in the UI font. With rich text on (the default), <color=...> tags colour parts of
+// the text. Lines break at '\n' and, with wrapping on (the default), between words at the
+// rectangle's width; text may overflow the rectangle vertically.
+class Text : public Graphic {
+public:
+    Text();
+
+    const std::string& GetText() const { return _text; }
+    void SetText(std::string text);
+    int GetFontSize() const { return _fontSize; }
+    void SetFontSize(int size);
+    TextAnchor GetAlignment() const { return _alignment; }
+    void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
+    bool GetRichText() const { return _richText; }
+    void SetRichText(bool rich) { _richText = rich; }
+    bool GetWrap() const { return _wrap; }
+    void SetWrap(bool wrap) { _wrap = wrap; }
+
+    // Unwrapped width of the widest line, and the height of the lines at the current width.
+    float GetPreferredWidth() const override;
+    float GetPreferredHeight() const override;
+
+    void Draw(RenderBackend& backend) override;
+
+private:
+    struct Rendered {
+        std::shared_ptr<Texture> texture;
+        std::string text;
+        int pixelSize = 0;
+        float wrapWidth = 0.0f;
+        Color color;
+        float alignX = 0.0f;
+    };
+    std::vector<TextRun> Runs() const;
+
+    std::string _text;
+    int _fontSize = 14;
+    TextAnchor _alignment = TextAnchor::UpperLeft;
+    bool _richText = true;
+    bool _wrap = true;
+    Rendered _rendered;
+    mutable float _preferredWidth = -1.0f;  // cached until text or size change
+};
+
+}  // namespace engine

@@ -1,0 +1,262 @@
+#include "engine/ui/UiSystem.h"
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Guarded.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/ScrollRect.h"
+
+namespace engine {
+namespace {
+
+// The first active and enabled component implementing T on the object or its ancestors.
+template <class T>
+Component* FindHandler(GameObject* object) {
+    for (Transform* t = object != nullptr ? &object->GetTransform() : nullptr; t != nullptr;
+         t = t->GetParent()) {
+        for (T* handler : t->GetGameObject().GetComponents<T>()) {
+            auto* c = dynamic_cast<Component*>(handler);
+            if (c != nullptr && c->IsActiveAndEnabled()) {
+                return c;
+            }
+        }
+    }
+    return nullptr;
+}
+
+template <class T, class F>
+void Deliver(const Ref<Component>& target, const char* hook, F&& call) {
+    Component* c = target.Get();
+    if (c == nullptr || !c->IsActiveAndEnabled()) {
+        return;
+    }
+    if (T* handler = dynamic_cast<T*>(c)) {
+        CallGuarded(*c, hook, [&] { call(*handler); });
+    }
+}
+
+bool Covers(const Graphic& g, Vector2 screen) {
+    const RectTransform* rect = g.GetRectTransform();
+    if (rect == nullptr) {
+        return false;
+    }
+    const Vector3 local = rect->InverseTransformPoint({screen.x, screen.y, 0.0f});
+    return rect->GetRect().Contains({local.x, local.y});
+}
+
+}  // namespace
+
+UiSystem::UiSystem() {
+    Engine::Current().GetSystem<RenderSystem>().AddOverlay(*this);
+}
+
+UiSystem::~UiSystem() {
+    if (Engine::Exists()) {
+        if (auto* render = Engine::Current().FindSystem<RenderSystem>()) {
+            render->RemoveOverlay(*this);
+        }
+    }
+}
+
+void UiSystem::AddCanvas(Canvas& canvas) {
+    if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) {
+        canvas._sequence = _nextSequence++;
+        _canvases.push_back(&canvas);
+    }
+}
+
+void UiSystem::RemoveCanvas(Canvas& canvas) {
+    std::erase(_canvases, &canvas);
+}
+
+void UiSystem::SortCanvases() {
+    std::sort(_canvases.begin(), _canvases.end(), [](const Canvas* a, const Canvas* b) {
+        if (a->GetSortingOrder() != b->GetSortingOrder()) {
+            return a->GetSortingOrder() < b->GetSortingOrder();
+        }
+        return a->_sequence < b->_sequence;
+    });
+}
+
+void UiSystem::UpdateCanvases() {
+    SortCanvases();
+    for (std::size_t i = 0; i < _canvases.size(); ++i) {
+        if (_canvases[i]->IsDrawnOnItsOwn()) {
+            _canvases[i]->UpdateRect();
+        }
+    }
+}
+
+void UiSystem::CollectNode(Canvas& canvas, Transform& node, const ScreenRect* clip) {
+    GameObject& object = node.GetGameObject();
+    if (!object.IsActiveInHierarchy()) {
+        return;
+    }
+    if (auto* nested = object.GetComponent<Canvas>(); nested != nullptr && nested != &canvas &&
+                                                      nested->IsEnabled() &&
+                                                      nested->IsDrawnOnItsOwn()) {
+        return;  // drawn in its own place in the canvas order
+    }
+    ScreenRect ownClip;
+    if (auto* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->IsEnabled()) {
+        if (auto* rect = dynamic_cast<RectTransform*>(&node)) {
+            const Rect r = rect->GetWorldRect();
+            ownClip = {r.x, r.y, r.width, r.height};
+            if (clip != nullptr) {
+                ownClip = ownClip.Intersect(*clip);
+            }
+            clip = &ownClip;
+        }
+    }
+    object.GetComponents<Graphic>(_graphicScratch);
+    for (Graphic* g : _graphicScratch) {
+        if (g->IsEnabled()) {
+            _emitted.push_back({g, clip != nullptr ? *clip : ScreenRect{}, clip != nullptr});
+        }
+    }
+    for (std::size_t i = 0; i < node.GetChildCount(); ++i) {
+        CollectNode(canvas, node.GetChild(i), clip);
+    }
+}
+
+void UiSystem::Collect() {
+    _emitted.clear();
+    for (std::size_t i = 0; i < _canvases.size(); ++i) {
+        Canvas& canvas = *_canvases[i];
+        if (canvas.IsActiveAndEnabled() && canvas.IsDrawnOnItsOwn()) {
+            CollectNode(canvas, canvas.GetTransform(), nullptr);
+        }
+    }
+}
+
+void UiSystem::RaycastAll(Vector2 screen, std::vector<Graphic*>& hits) {
+    hits.clear();
+    Collect();
+    for (auto it = _emitted.rbegin(); it != _emitted.rend(); ++it) {
+        if (!it->graphic->GetRaycastTarget() || (it->clipped && !it->clip.Contains(screen))) {
+            continue;
+        }
+        if (Covers(*it->graphic, screen)) {
+            hits.push_back(it->graphic);
+        }
+    }
+}
+
+GameObject* UiSystem::RaycastTop(Vector2 screen) {
+    std::vector<Graphic*> hits;
+    RaycastAll(screen, hits);
+    return hits.empty() ? nullptr : &hits.front()->GetGameObject();
+}
+
+void UiSystem::BeginFrame() {
+    UpdateCanvases();
+    _processing.swap(_queue);
+    for (const PointerInput& input : _processing) {
+        HandlePointer(input);
+    }
+    _processing.clear();
+}
+
+void UiSystem::HandlePointer(const PointerInput& input) {
+    PointerEventData data;
+    data.pointerId = input.pointerId;
+    data.position = input.position;
+    switch (input.phase) {
+        case PointerInput::Phase::Down: {
+            GameObject* hit = RaycastTop(input.position);
+            PointerState state;
+            state.pressPosition = input.position;
+            state.lastPosition = input.position;
+            state.downHandler = FindHandler<IPointerDownHandler>(hit);
+            state.clickHandler = FindHandler<IPointerClickHandler>(hit);
+            state.dragHandler = FindHandler<IDragHandler>(hit);
+            _pointers[input.pointerId] = state;
+            data.pressPosition = input.position;
+            Deliver<IPointerDownHandler>(state.downHandler, "OnPointerDown",
+                                         [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+            break;
+        }
+        case PointerInput::Phase::Move: {
+            auto it = _pointers.find(input.pointerId);
+            if (it == _pointers.end()) {
+                return;
+            }
+            PointerState& state = it->second;
+            data.pressPosition = state.pressPosition;
+            data.delta = input.position - state.lastPosition;
+            state.lastPosition = input.position;
+            if (!state.dragging && state.dragHandler.Get() != nullptr &&
+                (input.position - state.pressPosition).SqrMagnitude() >=
+                    DragThreshold * DragThreshold) {
+                state.dragging = true;
+                data.dragging = true;
+                // Once something drags, the press is no longer a click.
+                state.clickHandler.Reset();
+                Deliver<IDragHandler>(state.dragHandler, "OnBeginDrag",
+                                      [&](IDragHandler& h) { h.OnBeginDrag(data); });
+            }
+            if (state.dragging) {
+                data.dragging = true;
+                Deliver<IDragHandler>(state.dragHandler, "OnDrag",
+                                      [&](IDragHandler& h) { h.OnDrag(data); });
+            }
+            break;
+        }
+        case PointerInput::Phase::Up: {
+            auto it = _pointers.find(input.pointerId);
+            if (it == _pointers.end()) {
+                return;
+            }
+            const PointerState state = it->second;
+            _pointers.erase(it);
+            data.pressPosition = state.pressPosition;
+            data.delta = input.position - state.lastPosition;
+            data.dragging = state.dragging;
+            if (auto* up = state.downHandler.Get(); up != nullptr) {
+                Ref<Component> target = FindHandler<IPointerUpHandler>(&up->GetGameObject());
+                Deliver<IPointerUpHandler>(target, "OnPointerUp",
+                                           [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
+            }
+            if (state.dragging) {
+                Deliver<IDragHandler>(state.dragHandler, "OnEndDrag",
+                                      [&](IDragHandler& h) { h.OnEndDrag(data); });
+            } else if (state.clickHandler.Get() != nullptr &&
+                       FindHandler<IPointerClickHandler>(RaycastTop(input.position)) ==
+                           state.clickHandler.Get()) {
+                Deliver<IPointerClickHandler>(
+                    state.clickHandler, "OnPointerClick",
+                    [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
+            }
+            break;
+        }
+    }
+}
+
+void UiSystem::DrawOverlay(RenderBackend* backend) {
+    UpdateCanvases();
+    if (backend == nullptr) {
+        return;
+    }
+    Collect();
+    bool clipped = false;
+    ScreenRect current;
+    for (const Emitted& e : _emitted) {
+        if (e.clipped != clipped ||
+            (e.clipped && (e.clip.x != current.x || e.clip.y != current.y ||
+                           e.clip.width != current.width || e.clip.height != current.height))) {
+            backend->SetClip(e.clipped ? &e.clip : nullptr);
+            clipped = e.clipped;
+            current = e.clip;
+        }
+        CallGuarded(*e.graphic, "Draw", [&] { e.graphic->Draw(*backend); });
+    }
+    if (clipped) {
+        backend->SetClip(nullptr);
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,135 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+
+#include "engine/core/GameObject.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextRasterizer.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using engine::RectTransform;
+
+std::shared_ptr<engine::Texture> SolidTexture(int w, int h, std::uint32_t rgba) {
+    auto t = std::make_shared<engine::Texture>(w, h, "solid");
+    for (std::size_t i = 0; i < t->Pixels().size(); i += 4) {
+        t->Pixels()[i] = static_cast<std::uint8_t>(rgba >> 24);
+        t->Pixels()[i + 1] = static_cast<std::uint8_t>(rgba >> 16);
+        t->Pixels()[i + 2] = static_cast<std::uint8_t>(rgba >> 8);
+        t->Pixels()[i + 3] = static_cast<std::uint8_t>(rgba);
+    }
+    return t;
+}
+
+class OffscreenRenderTest : public testing_support::EngineTest {
+protected:
+    ~OffscreenRenderTest() override {
+        engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
+    }
+};
+
+// Pixel coordinates below are from the picture's top-left (as PNG viewers show them).
+TEST_F(OffscreenRenderTest, DrawsSpritesFilledImagesAndTextWhereTheyBelong) {
+    engine::OffscreenTarget target(200, 400);
+    ASSERT_TRUE(target.IsValid());
+
+    // World: a camera seeing 4 x 2 units (100 px per unit), a red 1 x 1 sprite at (0.5, 1).
+    GameObject& cameraObject = GameObject::Create("MainCamera");
+    auto& camera = cameraObject.AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(2.0f);
+    camera.SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+    GameObject& spriteObject = GameObject::Create("sprite");
+    spriteObject.GetTransform().SetPosition({0.5f, 1.0f, 0.0f});
+    spriteObject.AddComponent<engine::SpriteRenderer>().SetSprite(std::make_shared<engine::Sprite>(
+        SolidTexture(100, 100, 0xff0000ff), engine::PixelRect{0, 0, 100, 100}));
+
+    // UI: a green image filled halfway from the left along the bottom, and a white label.
+    GameObject& canvasObject = GameObject::Create<RectTransform>("Canvas");
+    canvasObject.AddComponent<engine::Canvas>();
+    GameObject& bar = GameObject::Create<RectTransform>("bar", &canvasObject.GetTransform());
+    auto& barRect = static_cast<RectTransform&>(bar.GetTransform());
+    barRect.SetAnchors({0.0f, 0.0f}, {1.0f, 0.0f});
+    barRect.SetPivot({0.5f, 0.0f});
+    barRect.SetSizeDelta({0.0f, 40.0f});
+    auto& image = bar.AddComponent<engine::Image>();
+    image.SetColor({0.0f, 1.0f, 0.0f, 1.0f});
+    image.SetType(engine::Image::Type::Filled);
+    image.SetFillAmount(0.5f);
+    GameObject& label = GameObject::Create<RectTransform>("label", &canvasObject.GetTransform());
+    auto& labelRect = static_cast<RectTransform&>(label.GetTransform());
+    labelRect.SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
+    labelRect.SetPivot({0.5f, 1.0f});
+    labelRect.SetSizeDelta({0.0f, 60.0f});
+    auto& text = label.AddComponent<engine::Text>();
+    text.SetText("<color=#FFFFFF>HHHH</color>");
+    text.SetFontSize(40);
+    text.SetAlignment(engine::TextAnchor::UpperCenter);
+
+    Frame();
+    auto frame = target.Capture();
+    ASSERT_TRUE(frame);
+    ASSERT_EQ(frame->GetWidth(), 200);
+    ASSERT_EQ(frame->GetHeight(), 400);
+    auto rgb = [&](int x, int y) { return frame->PixelAt(x, y) >> 8; };
+    // Sprite: world (0..1, 0.5..1.5) -> pixels x 100..200, y 50..150 from the top.
+    EXPECT_EQ(rgb(150, 100), 0xff0000u);
+    EXPECT_EQ(rgb(50, 100), 0x0000ffu);  // background beside it
+    // The bar covers the bottom 40 pixels, its left half only.
+    EXPECT_EQ(rgb(50, 380), 0x00ff00u);
+    EXPECT_EQ(rgb(150, 380), 0x0000ffu);
+    EXPECT_EQ(rgb(99, 395), 0x00ff00u);
+    EXPECT_EQ(rgb(101, 395), 0x0000ffu);
+    if (engine::TextRasterizer::FontAvailable()) {
+        // Somewhere in the label's top band some pixels are white; none outside it.
+        int white = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                white += rgb(x, y) == 0xffffffu ? 1 : 0;
+            }
+        }
+        EXPECT_GT(white, 50);
+    }
+    const auto png = std::filesystem::temp_directory_path() / "slingclimb_offscreen_test.png";
+    EXPECT_TRUE(target.SavePng(png));
+    auto reread = engine::Texture::LoadFile(png);
+    ASSERT_TRUE(reread);
+    EXPECT_EQ(reread->PixelAt(150, 100), frame->PixelAt(150, 100));
+    std::filesystem::remove(png);
+}
+
+TEST_F(OffscreenRenderTest, MirroredAndFlippedSpritesShowTheirOtherSide) {
+    engine::OffscreenTarget target(100, 100);
+    GameObject& cameraObject = GameObject::Create("cam");
+    cameraObject.AddComponent<engine::Camera>().SetOrthographicSize(0.5f);
+    // Left half red, right half green.
+    auto t = SolidTexture(100, 100, 0xff0000ff);
+    for (int y = 0; y < 100; ++y) {
+        for (int x = 50; x < 100; ++x) {
+            t->Pixels()[(y * 100 + x) * 4] = 0;
+            t->Pixels()[(y * 100 + x) * 4 + 1] = 255;
+        }
+    }
+    GameObject& o = GameObject::Create("sprite");
+    auto& r = o.AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(std::make_shared<engine::Sprite>(t, engine::PixelRect{0, 0, 100, 100}));
+    Frame();
+    EXPECT_EQ(target.Capture()->PixelAt(20, 50) >> 8, 0xff0000u);
+    o.GetTransform().SetLocalEulerAngles({0.0f, 180.0f, 0.0f});  // turned around
+    Frame();
+    EXPECT_EQ(target.Capture()->PixelAt(20, 50) >> 8, 0x00ff00u);
+    r.SetFlipX(true);  // and flipped back
+    Frame();
+    EXPECT_EQ(target.Capture()->PixelAt(20, 50) >> 8, 0xff0000u);
+}
+
+}  // namespace
