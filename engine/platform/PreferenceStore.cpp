@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include <array>
+#include <bit>
 #include <chrono>
 #include <ctime>
 #include <memory>
@@ -243,7 +244,8 @@ bool Put(const PreferenceEntry& entry) {
             sqlite3_bind_int(s, 3, entry.intValue);
             break;
         case PreferenceType::Float:
-            sqlite3_bind_double(s, 3, entry.floatValue);
+            // The bit pattern, so that every float (NaN, -0) is kept exactly.
+            sqlite3_bind_int(s, 3, std::bit_cast<std::int32_t>(entry.floatValue));
             break;
         case PreferenceType::String:
             BindText(s, 3, entry.stringValue);
@@ -276,7 +278,7 @@ std::optional<PreferenceEntry> ReadEntry(sqlite3_stmt* s, int first) {
             break;
         case 1:
             e.type = PreferenceType::Float;
-            e.floatValue = static_cast<float>(sqlite3_column_double(s, first + 1));
+            e.floatValue = std::bit_cast<float>(sqlite3_column_int(s, first + 1));
             break;
         case 2:
             e.type = PreferenceType::String;

@@ -1,0 +1,149 @@
+#include <nlohmann/json.hpp>
+#include <sstream>
+
+#include "SaveDataFixture.h"
+#include "engine/platform/UserPaths.h"
+#include "game/savedata/CharacterSkinSaveData.h"
+#include "game/savedata/SaveCommand.h"
+#include "game/savedata/SaveFile.h"
+#include "game/savedata/StandardSaveData.h"
+
+namespace game {
+namespace {
+
+using engine::PreferenceStore;
+using nlohmann::json;
+
+class SaveCommandTest : public SaveDataTest {
+protected:
+    struct Result {
+        int status;
+        std::string out;
+        std::string err;
+    };
+    Result Run(const std::vector<std::string>& args) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = RunSaveCommand(args, out, err);
+        return {status, out.str(), err.str()};
+    }
+    void FillStore() {
+        StandardSaveData::SavePoint(75);
+        StandardSaveData::SaveStageId(3);
+        StandardSaveData::SaveQuitDateTime(engine::DateTime(2026, 12, 22, 23, 59, 58));
+        StandardSaveData::SaveOfflineElapsedTime(engine::TimeSpan::FromHours(25));
+        CharacterSkinSaveData::SaveSelectCharacterSkinId(1);
+        engine::IntList owned;
+        owned.Add(1);
+        owned.Add(3);
+        CharacterSkinSaveData::SaveUserCharacterSkinIdList(owned);
+        PreferenceStore::SetFloat("volume", 0.3f);
+        PreferenceStore::SetFloat("odd", std::numeric_limits<float>::quiet_NaN());
+        PreferenceStore::SetString("bytes", std::string("\xFF\x00\xFE", 3));
+        PreferenceStore::SetString(std::string("k\xC0", 2), "v");
+    }
+};
+
+TEST_F(SaveCommandTest, ExportShowsRawAndDecodedValues) {
+    FillStore();
+    const Result r = Run({"export"});
+    ASSERT_EQ(r.status, 0) << r.err;
+    const json document = json::parse(r.out);
+    std::map<std::string, json> byKey;
+    for (const json& e : document["entries"]) {
+        byKey[e.value("key", std::string("?"))] = e;
+    }
+    EXPECT_EQ(byKey["point"]["type"], "int");
+    EXPECT_EQ(byKey["point"]["decoded"], 75);
+    const json list = byKey["user_character_skin_id_list"];
+    EXPECT_EQ(list["type"], "string");
+    EXPECT_EQ(list["value"], PreferenceStore::GetString("user_character_skin_id_list"));
+    EXPECT_EQ(list["decoded"]["items"], json::array({1, 3}));
+    EXPECT_EQ(list["decoded"]["capacity"], 4);
+    EXPECT_EQ(byKey["quit_date_time"]["decoded"]["text"], "12/22/2026 23:59:58");
+    EXPECT_EQ(byKey["quit_date_time"]["decoded"]["second"], 58);
+    EXPECT_EQ(byKey["offline_elapsed_time"]["decoded"]["days"], 1);
+    EXPECT_EQ(byKey["offline_elapsed_time"]["decoded"]["text"], "1.01:00:00");
+    EXPECT_EQ(byKey["odd"]["value"], "NaN");
+    EXPECT_TRUE(byKey["bytes"].contains("valueBase64"));
+    EXPECT_FALSE(byKey["volume"].contains("decoded"));
+}
+
+TEST_F(SaveCommandTest, ExportAndImportRoundTripAStoreExactly) {
+    FillStore();
+    const std::vector<engine::PreferenceEntry> before = *PreferenceStore::Entries();
+    const Result exported = Run({"export"});
+    ASSERT_EQ(exported.status, 0);
+    const std::filesystem::path file = _data.Write("backup.json", exported.out);
+
+    PreferenceStore::DeleteAll();
+    PreferenceStore::SetInt("stray", 1);
+    const Result imported = Run({"import", file.string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    std::vector<engine::PreferenceEntry> after = *PreferenceStore::Entries();
+    ASSERT_EQ(after.size(), before.size());
+    for (std::size_t i = 0; i < before.size(); ++i) {
+        EXPECT_EQ(after[i].key, before[i].key);
+        EXPECT_EQ(after[i].type, before[i].type);
+        EXPECT_EQ(after[i].intValue, before[i].intValue);
+        EXPECT_EQ(after[i].stringValue, before[i].stringValue);
+        EXPECT_TRUE(after[i].floatValue == before[i].floatValue ||
+                    (std::isnan(after[i].floatValue) && std::isnan(before[i].floatValue)));
+    }
+    EXPECT_EQ(Run({"export"}).out, exported.out);
+}
+
+TEST_F(SaveCommandTest, BadFilesAreRefusedAndNothingIsWritten) {
+    const std::string head = R"({"format":"slingclimb-save","version":1,"entries":)";
+    const std::vector<std::pair<std::string, std::string>> cases = {
+        {"{", "not valid JSON"},
+        {"[]", "not a JSON object"},
+        {R"({"format":"other","version":1,"entries":[]})", "\"format\""},
+        {R"({"format":"slingclimb-save","version":2,"entries":[]})", "\"version\""},
+        {head + "{}}", "\"entries\" is not a list"},
+        {head + R"([{"key":"a","type":"int","value":2147483648}]})", "entry 1 (\"a\")"},
+        {head + R"([{"key":"a","type":"int","value":1.5}]})", "32-bit integer"},
+        {head + R"([{"key":"a","type":"bool","value":true}]})", "unknown \"type\""},
+        {head + R"([{"key":"a","type":"int","value":1},{"key":"a","type":"int","value":2}]})",
+         "entry 2 (\"a\"): the key is listed twice"},
+        {head + R"([{"key":"point","type":"string","value":"5"}]})", "reads this key as int"},
+        {head + R"([{"key":"user_character_skin_id_list","type":"string","value":"AAAA"}]})",
+         "entry 1 (\"user_character_skin_id_list\")"},
+        {head + R"([{"key":"quit_date_time","type":"string","value":"yesterday"}]})", "DateTime"},
+        {head + R"([{"key":"x","keyBase64":"eA==","type":"int","value":1}]})", "exactly one"},
+        {head + R"([{"type":"float","value":1e300,"key":"f"}]})", "not a float"},
+    };
+    StandardSaveData::SavePoint(9);
+    const auto before = PreferenceStore::Entries();
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const std::filesystem::path file =
+            _data.Write("bad" + std::to_string(i) + ".json", cases[i].first);
+        const Result r = Run({"import", file.string()});
+        EXPECT_EQ(r.status, 1) << cases[i].first;
+        EXPECT_NE(r.err.find(cases[i].second), std::string::npos) << r.err;
+        EXPECT_NE(r.err.find(file.string()), std::string::npos) << r.err;
+        EXPECT_EQ(PreferenceStore::Entries(), before);
+    }
+    EXPECT_EQ(Run({"import", (_data.Path() / "missing.json").string()}).status, 1);
+}
+
+TEST_F(SaveCommandTest, WrongArgumentsPrintTheUsage) {
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{}, {"export", "x"}, {"import"}, {"wipe"}}) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 2);
+        EXPECT_NE(r.err.find("usage"), std::string::npos);
+    }
+}
+
+TEST_F(SaveCommandTest, UsesTheDataDirectoryWhenTheStoreIsNotOpen) {
+    StandardSaveData::SavePoint(11);
+    PreferenceStore::Close();
+    engine::UserPaths::SetDataDirectoryOverride(_data.Path());
+    const Result r = Run({"export"});
+    engine::UserPaths::SetDataDirectoryOverride({});
+    EXPECT_NE(r.out.find("\"decoded\": 11"), std::string::npos) << r.out;
+}
+
+}  // namespace
+}  // namespace game
