@@ -16,6 +16,7 @@
 #include "engine/platform/UserPaths.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/StartupOptions.h"
+#include "game/savedata/SaveCommand.h"
 #include "game/scenes/GameScenes.h"
 
 int main(int argc, char** argv) {
@@ -39,7 +40,12 @@ int main(int argc, char** argv) {
         engine::UserPaths::SetDataDirectoryOverride(*cl.dataDir);
     }
     if (!cl.command.empty()) {
-        std::cerr << "slingclimb: unknown command '" << cl.command.front() << "'\n";
+        if (cl.command.front() == "save") {
+            const std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
+            return game::RunSaveCommand(rest, std::cout, std::cerr);
+        }
+        std::cerr << "slingclimb: unknown command '" << cl.command.front() << "'\n\n"
+                  << app::UsageText();
         return 2;
     }
 
