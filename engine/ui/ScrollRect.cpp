@@ -132,7 +132,10 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
     }
     _dragging = true;
     _velocity = {};
-    _pointerStart = LocalCursor(data);
+    // From where the pointer went down, so the content stays under the finger.
+    PointerEventData press = data;
+    press.position = data.pressPosition;
+    _pointerStart = LocalCursor(press);
     _contentStart = _content->GetAnchoredPosition();
 }
 

@@ -1,0 +1,173 @@
+#include <gtest/gtest.h>
+
+#include "UiTestSupport.h"
+#include "engine/platform/Screen.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/DragSurface.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollRect.h"
+#include "engine/ui/UiSystem.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::PointerInput;
+using engine::Vector2;
+using Phase = engine::PointerInput::Phase;
+using ui_test::Rect;
+
+class PointerEventsTest : public testing_support::EngineTest {
+protected:
+    PointerEventsTest() {
+        engine::Screen::SetSize(540, 960);
+        canvas = &ui_test::MakeCanvas("Scene", 0);
+    }
+    engine::UiSystem& Ui() { return GetEngine().GetSystem<engine::UiSystem>(); }
+    void Pointer(Phase phase, Vector2 at, int id = 0) {
+        Ui().QueuePointer({phase, id, at});
+        Frame();
+    }
+    void Tap(Vector2 at) {
+        Pointer(Phase::Down, at);
+        Pointer(Phase::Up, at);
+    }
+    engine::Button& MakeButton(engine::GameObject& parent, const char* name, Vector2 center,
+                               int& clicks) {
+        engine::GameObject& o = ui_test::MakeBox(name, parent, center, {100.0f, 50.0f});
+        o.AddComponent<engine::Image>();
+        auto& button = o.AddComponent<engine::Button>();
+        button.OnClick().AddListener([&clicks] { ++clicks; });
+        return button;
+    }
+    engine::GameObject* canvas;
+};
+
+TEST_F(PointerEventsTest, ClickGoesToTheButtonUnderThePointer) {
+    int clicks = 0;
+    engine::Button& button = MakeButton(*canvas, "button", {0.0f, 0.0f}, clicks);
+    Frame();
+    Tap({270.0f, 480.0f});
+    EXPECT_EQ(clicks, 1);
+    Tap({270.0f + 60.0f, 480.0f});  // beside it
+    EXPECT_EQ(clicks, 1);
+    // Released elsewhere: no click.
+    Pointer(Phase::Down, {270.0f, 480.0f});
+    Pointer(Phase::Up, {10.0f, 10.0f});
+    EXPECT_EQ(clicks, 1);
+    button.SetInteractable(false);
+    Tap({270.0f, 480.0f});
+    EXPECT_EQ(clicks, 1);
+    // The click stream hears clicks while subscribed.
+    button.SetInteractable(true);
+    int streamed = 0;
+    {
+        engine::ClickSubscription subscription =
+            engine::SubscribeClicks(button, [&] { ++streamed; });
+        Tap({270.0f, 480.0f});
+    }
+    Tap({270.0f, 480.0f});
+    EXPECT_EQ(streamed, 1);
+    EXPECT_EQ(clicks, 3);
+}
+
+TEST_F(PointerEventsTest, DialogAndFilterAboveTheSceneTakeTheClicks) {
+    int sceneClicks = 0;
+    int dialogClicks = 0;
+    MakeButton(*canvas, "sceneButton", {0.0f, 0.0f}, sceneClicks);
+    MakeButton(*canvas, "sceneButton2", {0.0f, 300.0f}, sceneClicks);
+    // A dialog canvas drawn later: a full-screen filter and a button at the same place.
+    engine::GameObject& dialogCanvas = ui_test::MakeCanvas("Dialog", 10);
+    engine::GameObject& filter = ui_test::MakeBox("filter", dialogCanvas, {}, {0.0f, 0.0f});
+    Rect(filter).SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    filter.AddComponent<engine::Image>().SetColor({0, 0, 0, 0.5f});
+    MakeButton(dialogCanvas, "dialogButton", {0.0f, 0.0f}, dialogClicks);
+    Frame();
+    Tap({270.0f, 480.0f});
+    EXPECT_EQ(dialogClicks, 1);
+    EXPECT_EQ(sceneClicks, 0);
+    Tap({270.0f, 780.0f});  // only the filter is above the second scene button
+    EXPECT_EQ(sceneClicks, 0);
+
+    // The same with siblings on one canvas: the later sibling is on top.
+    dialogCanvas.SetActive(false);
+    Frame();
+    Tap({270.0f, 780.0f});
+    EXPECT_EQ(sceneClicks, 1);
+    engine::GameObject& cover =
+        ui_test::MakeBox("cover", *canvas, {0.0f, 300.0f}, {200.0f, 200.0f});
+    cover.AddComponent<engine::Image>();
+    Frame();
+    Tap({270.0f, 780.0f});
+    EXPECT_EQ(sceneClicks, 1);
+    // A graphic that is not a raycast target lets the pointer through.
+    cover.GetComponent<engine::Image>()->SetRaycastTarget(false);
+    Tap({270.0f, 780.0f});
+    EXPECT_EQ(sceneClicks, 2);
+}
+
+TEST_F(PointerEventsTest, DragSurfaceReportsBeginMovesAndEndAfterTheThreshold) {
+    engine::GameObject& surface = ui_test::MakeBox("surface", *canvas, {}, {0.0f, 0.0f});
+    Rect(surface).SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    surface.AddComponent<engine::Image>().SetColor({0, 0, 0, 0});
+    auto& drag = surface.AddComponent<engine::DragSurface>();
+    std::vector<std::string> events;
+    drag.OnBeginDragEvent().AddListener([&](const engine::PointerEventData& d) {
+        events.push_back("begin " + std::to_string(static_cast<int>(d.position.y)));
+    });
+    drag.OnDragEvent().AddListener([&](const engine::PointerEventData& d) {
+        events.push_back("drag " + std::to_string(static_cast<int>(d.position.y)));
+    });
+    drag.OnEndDragEvent().AddListener([&](const engine::PointerEventData& d) {
+        events.push_back("end " + std::to_string(static_cast<int>(d.position.y)));
+    });
+    Frame();
+    Pointer(Phase::Down, {100.0f, 500.0f});
+    Pointer(Phase::Move, {100.0f, 496.0f});  // 4 px: below the threshold
+    EXPECT_TRUE(events.empty());
+    Pointer(Phase::Move, {100.0f, 495.0f});  // 5 px
+    Pointer(Phase::Move, {100.0f, 300.0f});
+    Pointer(Phase::Up, {100.0f, 290.0f});
+    EXPECT_EQ(events, (std::vector<std::string>{"begin 495", "drag 495", "drag 300", "end 290"}));
+    // A press without movement is no drag.
+    events.clear();
+    Tap({100.0f, 500.0f});
+    EXPECT_TRUE(events.empty());
+}
+
+TEST_F(PointerEventsTest, ScrollViewDragsItsContentAndSpringsBackAtTheEnds) {
+    engine::GameObject& view = ui_test::MakeBox("view", *canvas, {}, {200.0f, 300.0f});
+    view.AddComponent<engine::Image>();
+    view.AddComponent<engine::RectMask2D>();
+    engine::GameObject& content = ui_test::MakeBox("content", view, {}, {200.0f, 1000.0f});
+    Rect(content).SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    Rect(content).SetPivot({0.0f, 1.0f});
+    Rect(content).SetAnchoredPosition({0.0f, 0.0f});
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.SetContent(&Rect(content));
+    Frame();
+    // Drag up by 200: the content follows.
+    Pointer(Phase::Down, {270.0f, 400.0f});
+    Pointer(Phase::Move, {270.0f, 500.0f});
+    Pointer(Phase::Move, {270.0f, 600.0f});
+    EXPECT_NEAR(Rect(content).GetAnchoredPosition().y, 200.0f, 1e-3f);
+    Pointer(Phase::Up, {270.0f, 600.0f});
+    // Released while moving: inertia carries it further, then it slows down.
+    const float released = Rect(content).GetAnchoredPosition().y;
+    Frames(5);
+    EXPECT_GT(Rect(content).GetAnchoredPosition().y, released);
+    Frames(600);
+    EXPECT_NEAR(scroll.GetVelocity().y, 0.0f, 1e-3f);
+    // Pulled down past the top: moves less than the pointer, then springs back to 0.
+    const float before = Rect(content).GetAnchoredPosition().y;
+    Pointer(Phase::Down, {270.0f, 400.0f});
+    Pointer(Phase::Move, {270.0f, 400.0f - before - 10.0f});
+    Pointer(Phase::Move, {270.0f, 400.0f - before - 200.0f});
+    const float stretched = Rect(content).GetAnchoredPosition().y;
+    EXPECT_LT(stretched, 0.0f);
+    EXPECT_GT(stretched, -200.0f);
+    Pointer(Phase::Up, {270.0f, 400.0f - before - 200.0f});
+    Frames(120);
+    EXPECT_NEAR(Rect(content).GetAnchoredPosition().y, 0.0f, 0.5f);
+}
+
+}  // namespace
