@@ -1,0 +1,144 @@
+#include "engine/audio/AudioDecoder.h"
+
+#include <SDL.h>
+#include <vorbis/vorbisfile.h>
+
+#include <cstring>
+#include <vector>
+
+#include "engine/core/StringUtil.h"
+
+namespace engine {
+namespace {
+
+bool IsOgg(const std::filesystem::path& path) {
+    return ToLowerAscii(path.extension().string()) == ".ogg";
+}
+
+// Converts raw PCM of any SDL format to the mixing format.
+std::optional<AudioSamples> Convert(SDL_AudioFormat format, int channels, int rate,
+                                    const Uint8* data, std::size_t bytes, std::string& error) {
+    SDL_AudioStream* stream =
+        SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                           AudioSamples::Channels, AudioSamples::Rate);
+    if (stream == nullptr) {
+        error = std::string("unsupported sample format: ") + SDL_GetError();
+        return std::nullopt;
+    }
+    AudioSamples out;
+    if (SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) != 0 ||
+        SDL_AudioStreamFlush(stream) != 0) {
+        error = SDL_GetError();
+        SDL_FreeAudioStream(stream);
+        return std::nullopt;
+    }
+    out.data.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) /
+                    sizeof(std::int16_t));
+    const int got = SDL_AudioStreamGet(stream, out.data.data(),
+                                       static_cast<int>(out.data.size() * sizeof(std::int16_t)));
+    SDL_FreeAudioStream(stream);
+    out.data.resize(static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t));
+    out.data.resize(out.data.size() - out.data.size() % AudioSamples::Channels);
+    return out;
+}
+
+struct VorbisFile {
+    OggVorbis_File file;
+    bool open = false;
+    ~VorbisFile() {
+        if (open) {
+            ov_clear(&file);
+        }
+    }
+};
+
+bool OpenVorbis(const std::filesystem::path& path, VorbisFile& vf, std::string& error) {
+    const int rc = ov_fopen(path.string().c_str(), &vf.file);
+    if (rc != 0) {
+        error =
+            rc == OV_ENOTVORBIS ? "not an Ogg Vorbis file" : "cannot read the Ogg Vorbis stream";
+        return false;
+    }
+    vf.open = true;
+    const vorbis_info* info = ov_info(&vf.file, -1);
+    if (info == nullptr || info->channels < 1 || info->channels > 8 || info->rate < 1000 ||
+        info->rate > 384000) {
+        error = "unsupported Ogg Vorbis stream";
+        return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::optional<double> ProbeAudioLength(const std::filesystem::path& path, std::string& error) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        error = "file not found";
+        return std::nullopt;
+    }
+    if (IsOgg(path)) {
+        VorbisFile vf;
+        if (!OpenVorbis(path, vf, error)) {
+            return std::nullopt;
+        }
+        const double length = ov_time_total(&vf.file, -1);
+        if (length < 0.0) {
+            error = "the Ogg Vorbis stream has no length";
+            return std::nullopt;
+        }
+        return length;
+    }
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes) == nullptr) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
+    SDL_FreeWAV(buffer);
+    if (frameBytes <= 0 || spec.freq <= 0) {
+        error = "unsupported WAV format";
+        return std::nullopt;
+    }
+    return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq;
+}
+
+std::optional<AudioSamples> DecodeAudioFile(const std::filesystem::path& path, std::string& error) {
+    if (IsOgg(path)) {
+        VorbisFile vf;
+        if (!OpenVorbis(path, vf, error)) {
+            return std::nullopt;
+        }
+        const vorbis_info* info = ov_info(&vf.file, -1);
+        std::vector<Uint8> pcm;
+        char chunk[16384];
+        int section = 0;
+        for (;;) {
+            const long got = ov_read(&vf.file, chunk, sizeof chunk, 0, 2, 1, &section);
+            if (got == 0) {
+                break;
+            }
+            if (got < 0) {
+                error = "the Ogg Vorbis stream is damaged";
+                return std::nullopt;
+            }
+            pcm.insert(pcm.end(), chunk, chunk + got);
+        }
+        return Convert(AUDIO_S16LSB, info->channels, static_cast<int>(info->rate), pcm.data(),
+                       pcm.size(), error);
+    }
+    SDL_AudioSpec spec;
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes) == nullptr) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    auto samples = Convert(spec.format, spec.channels, spec.freq, buffer, bytes, error);
+    SDL_FreeWAV(buffer);
+    return samples;
+}
+
+}  // namespace engine

@@ -1,0 +1,156 @@
+#include <SDL.h>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+#include "engine/audio/AudioBackend.h"
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// The mixer: a fixed table of voices shared with SDL's audio thread under the device lock.
+class SdlAudioBackend : public AudioBackend {
+public:
+    static constexpr int MaxVoices = 64;
+
+    SdlAudioBackend() = default;
+    ~SdlAudioBackend() override {
+        if (_device != 0) {
+            SDL_CloseAudioDevice(_device);
+        }
+        SDL_QuitSubSystem(SDL_INIT_AUDIO);
+    }
+
+    // Opens the default device (float stereo at 48 kHz; SDL converts if the device differs).
+    bool Open() {
+        SDL_AudioSpec want{};
+        want.freq = AudioSamples::Rate;
+        want.format = AUDIO_F32SYS;
+        want.channels = AudioSamples::Channels;
+        want.samples = 1024;
+        want.callback = &SdlAudioBackend::Callback;
+        want.userdata = this;
+        SDL_AudioSpec have{};
+        _device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+        if (_device == 0) {
+            return false;
+        }
+        SDL_PauseAudioDevice(_device, 0);
+        return true;
+    }
+
+    bool PlaysSamples() const override { return true; }
+
+    int Start(std::shared_ptr<const AudioSamples> samples, double startSeconds, bool loop,
+              float volume) override {
+        if (!samples || samples->Frames() == 0) {
+            return 0;
+        }
+        SDL_LockAudioDevice(_device);
+        int id = 0;
+        for (int i = 0; i < MaxVoices; ++i) {
+            if (!_voices[i].samples) {
+                Voice& v = _voices[i];
+                v.samples = std::move(samples);
+                v.cursor = std::min<std::size_t>(
+                    static_cast<std::size_t>(std::max(0.0, startSeconds) * AudioSamples::Rate),
+                    v.samples->Frames());
+                v.loop = loop;
+                v.paused = false;
+                v.volume = std::clamp(volume, 0.0f, 1.0f);
+                id = i + 1;
+                break;
+            }
+        }
+        SDL_UnlockAudioDevice(_device);
+        return id;
+    }
+
+    void Stop(int voice) override {
+        WithVoice(voice, [](Voice& v) { v.samples.reset(); });
+    }
+    void SetPaused(int voice, bool paused) override {
+        WithVoice(voice, [&](Voice& v) { v.paused = paused; });
+    }
+    void SetVolume(int voice, float volume) override {
+        WithVoice(voice, [&](Voice& v) { v.volume = std::clamp(volume, 0.0f, 1.0f); });
+    }
+    void SetLoop(int voice, bool loop) override {
+        WithVoice(voice, [&](Voice& v) { v.loop = loop; });
+    }
+
+    static void Callback(void* self, Uint8* stream, int bytes) {
+        static_cast<SdlAudioBackend*>(self)->Mix(reinterpret_cast<float*>(stream),
+                                                 static_cast<std::size_t>(bytes) / sizeof(float));
+    }
+
+private:
+    struct Voice {
+        std::shared_ptr<const AudioSamples> samples;
+        std::size_t cursor = 0;  // frames
+        bool loop = false;
+        bool paused = false;
+        float volume = 1.0f;
+    };
+
+    template <class F>
+    void WithVoice(int voice, F&& f) {
+        if (voice < 1 || voice > MaxVoices) {
+            return;
+        }
+        SDL_LockAudioDevice(_device);
+        f(_voices[voice - 1]);
+        SDL_UnlockAudioDevice(_device);
+    }
+
+    // Runs on SDL's audio thread with the device locked.
+    void Mix(float* out, std::size_t count) {
+        std::fill(out, out + count, 0.0f);
+        const std::size_t frames = count / AudioSamples::Channels;
+        for (Voice& v : _voices) {
+            if (!v.samples || v.paused) {
+                continue;
+            }
+            const std::size_t total = v.samples->Frames();
+            const std::int16_t* data = v.samples->data.data();
+            const float gain = v.volume / 32768.0f;
+            for (std::size_t f = 0; f < frames; ++f) {
+                if (v.cursor >= total) {
+                    if (!v.loop) {
+                        break;
+                    }
+                    v.cursor = 0;
+                }
+                out[f * 2] += static_cast<float>(data[v.cursor * 2]) * gain;
+                out[f * 2 + 1] += static_cast<float>(data[v.cursor * 2 + 1]) * gain;
+                ++v.cursor;
+            }
+        }
+        for (std::size_t i = 0; i < count; ++i) {
+            out[i] = std::clamp(out[i], -1.0f, 1.0f);
+        }
+    }
+
+    SDL_AudioDeviceID _device = 0;
+    std::array<Voice, MaxVoices> _voices{};
+};
+
+}  // namespace
+
+std::unique_ptr<AudioBackend> CreateSdlAudioBackend() {
+    if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
+        Log::Warning(std::string("no audio device (") + SDL_GetError() + "): playing silently");
+        return nullptr;
+    }
+    auto backend = std::make_unique<SdlAudioBackend>();
+    if (!backend->Open()) {
+        Log::Warning(std::string("cannot open the audio device (") + SDL_GetError() +
+                     "): playing silently");
+        return nullptr;  // the destructor quits the subsystem again
+    }
+    return backend;
+}
+
+}  // namespace engine

@@ -1,0 +1,167 @@
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Time.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::AudioClip;
+using engine::AudioSource;
+using LoadState = engine::AudioClip::LoadState;
+
+// A mono 16-bit WAV of `seconds` of silence at 8 kHz.
+void WriteWav(const std::filesystem::path& path, double seconds) {
+    const std::uint32_t rate = 8000;
+    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * rate);
+    const std::uint32_t dataBytes = frames * 2;
+    std::ofstream out(path, std::ios::binary);
+    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+    out.write("RIFF", 4);
+    u32(36 + dataBytes);
+    out.write("WAVEfmt ", 8);
+    u32(16);
+    u16(1);
+    u16(1);
+    u32(rate);
+    u32(rate * 2);
+    u16(2);
+    u16(16);
+    out.write("data", 4);
+    u32(dataBytes);
+    const std::vector<char> zeros(dataBytes, 0);
+    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
+}
+
+class AudioTest : public testing_support::EngineTest {
+protected:
+    AudioTest() {
+        _root = std::filesystem::temp_directory_path() /
+                ("slingclimb_audio_" +
+                 std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
+                 ::testing::UnitTest::GetInstance()->current_test_info()->name());
+        std::filesystem::create_directories(_root / "SE");
+        WriteWav(_root / "SE" / "Se_Jump.wav", 0.5);
+        WriteWav(_root / "SE" / "Se_Long.wav", 2.0);
+        std::ofstream(_root / "SE" / "Se_Broken.ogg") << "this is not a sound";
+        engine::Resources::SetRoot(_root);
+        engine::RegisterAudioLoaders();
+    }
+    ~AudioTest() override { std::filesystem::remove_all(_root); }
+
+    AudioSource& MakeSource() {
+        return engine::GameObject::Create("source").AddComponent<AudioSource>();
+    }
+    std::filesystem::path _root;
+};
+
+TEST_F(AudioTest, ClipsLoadThroughResourcesWithTheirLengthAndLoadStates) {
+    GetEngine().GetSystem<engine::AudioSystem>();
+    auto clips = engine::Resources::LoadAll<AudioClip>("SE");
+    ASSERT_EQ(clips.size(), 3u);  // path order: Broken, Jump, Long
+    auto broken = clips[0];
+    auto jump = clips[1];
+    EXPECT_EQ(jump->GetName(), "Se_Jump");
+    EXPECT_NEAR(jump->GetLength(), 0.5, 1e-6);
+    EXPECT_EQ(jump->GetLoadState(), LoadState::Unloaded);
+
+    // A load request completes at the start of the next frame.
+    EXPECT_TRUE(jump->LoadAudioData());
+    EXPECT_EQ(jump->GetLoadState(), LoadState::Loading);
+    Frame();
+    EXPECT_EQ(jump->GetLoadState(), LoadState::Loaded);
+    EXPECT_TRUE(jump->UnloadAudioData());
+    EXPECT_EQ(jump->GetLoadState(), LoadState::Unloaded);
+
+    // A corrupt file: failed at once, with a message naming the file; loading it fails quietly.
+    EXPECT_EQ(broken->GetLoadState(), LoadState::Failed);
+    EXPECT_TRUE(std::any_of(Logs().begin(), Logs().end(), [](const auto& e) {
+        return e.text.find("Se_Broken.ogg") != std::string::npos &&
+               e.type == engine::LogType::Error;
+    }));
+    EXPECT_FALSE(broken->LoadAudioData());
+
+    // A file that vanished after it was found: the load fails with a message.
+    auto longClip = clips[2];
+    std::filesystem::remove(_root / "SE" / "Se_Long.wav");
+    ClearLogs();
+    longClip->LoadAudioData();
+    Frame();
+    EXPECT_EQ(longClip->GetLoadState(), LoadState::Failed);
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_NE(Logs()[0].text.find("Se_Long.wav"), std::string::npos);
+
+    // A missing file named directly.
+    auto missing = AudioClip::FromFile(_root / "nope.wav", "nope");
+    EXPECT_EQ(missing->GetLoadState(), LoadState::Failed);
+}
+
+TEST_F(AudioTest, SourcePlaysToTheEndLoopsPausesAndSeeksOnTheNullBackend) {
+    auto clip = engine::Resources::Load<AudioClip>("SE/Se_Jump");  // 0.5 s = 30 frames
+    ASSERT_TRUE(clip);
+    AudioSource& source = MakeSource();
+    EXPECT_FALSE(source.GetPlayOnAwake());
+    source.SetClip(clip);
+    source.Play();  // loads on demand
+    EXPECT_TRUE(source.IsPlaying());
+    Frames(15);
+    EXPECT_NEAR(source.GetTime(), 0.25f, 1e-4f);
+    source.Pause();
+    EXPECT_FALSE(source.IsPlaying());
+    Frames(10);
+    EXPECT_NEAR(source.GetTime(), 0.25f, 1e-4f);
+    source.UnPause();
+    Frames(14);
+    EXPECT_TRUE(source.IsPlaying());
+    Frame();  // 0.5 s reached: finished, clip kept, back to 0
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_EQ(source.GetClip(), clip);
+    EXPECT_NEAR(source.GetTime(), 0.0f, 1e-6f);
+
+    // Looping wraps around and never finishes.
+    source.SetLoop(true);
+    source.SetTime(0.4f);
+    source.Play();
+    Frames(12);  // 0.4 + 0.2 = 0.6 -> 0.1
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_NEAR(source.GetTime(), 0.1f, 1e-4f);
+    source.Stop();
+    EXPECT_FALSE(source.IsPlaying());
+    EXPECT_NEAR(source.GetTime(), 0.0f, 1e-6f);
+
+    // Game time does not matter: with the time scale at 0 the position still moves.
+    engine::Time::SetTimeScale(0.0f);
+    source.Play();
+    Frames(6);
+    EXPECT_NEAR(source.GetTime(), 0.1f, 1e-4f);
+    engine::Time::SetTimeScale(1.0f);
+
+    // Volume is clamped; disabling the source stops it.
+    source.SetVolume(3.0f);
+    EXPECT_EQ(source.GetVolume(), 1.0f);
+    source.SetEnabled(false);
+    EXPECT_FALSE(source.IsPlaying());
+    source.Play();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+TEST_F(AudioTest, FailedClipNeverPlays) {
+    auto broken = engine::Resources::Load<AudioClip>("SE/Se_Broken");
+    ASSERT_TRUE(broken);
+    AudioSource& source = MakeSource();
+    source.SetClip(broken);
+    source.Play();
+    Frame();
+    EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
