@@ -166,7 +166,8 @@ std::vector<engine::PreferenceEntry> ParseSaveFile(std::string_view text) {
     json document;
     try {
         document = json::parse(text);
-    } catch (const json::parse_error& e) {
+    } catch (const json::exception& e) {
+        // Syntax errors, and numbers too large for any number type.
         throw SaveFileError(std::string("not valid JSON: ") + e.what());
     }
     if (!document.is_object()) {

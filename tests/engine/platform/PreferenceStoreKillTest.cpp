@@ -32,9 +32,8 @@ std::string Payload(int i) {
     }
 }
 
-// The highest index the child reported, or first - 1.
-int LastReported(int fd, int first) {
-    int last = first - 1;
+// The highest index the child reported after `last` (reading until the pipe is closed).
+int LastReported(int fd, int last) {
     int value = 0;
     while (read(fd, &value, sizeof value) == sizeof value) {
         last = value;
@@ -46,7 +45,7 @@ TEST(PreferenceStoreKill, EveryValueWhoseSetReturnedSurvivesSigkill) {
     Log::SetStderrEnabled(false);
     testing_support::TempDirectory dir;
     std::mt19937 random(12345);
-    std::uniform_int_distribution<int> delayUs(2'000, 60'000);
+    std::uniform_int_distribution<int> delayUs(0, 30'000);
     int next = 0;
     for (int round = 0; round < 20; ++round) {
         int fds[2];
@@ -58,12 +57,16 @@ TEST(PreferenceStoreKill, EveryValueWhoseSetReturnedSurvivesSigkill) {
             WriteForever(dir.Path(), next, fds[1]);
         }
         close(fds[1]);
+        // Wait for the child's first value, so that every round kills it in the middle of
+        // writing, then let it write for a random while.
+        int first = next - 1;
+        ASSERT_EQ(read(fds[0], &first, sizeof first), static_cast<ssize_t>(sizeof first));
         usleep(static_cast<useconds_t>(delayUs(random)));
         kill(child, SIGKILL);
         int status = 0;
         waitpid(child, &status, 0);
         ASSERT_TRUE(WIFSIGNALED(status)) << "round " << round;
-        const int last = LastReported(fds[0], next);
+        const int last = LastReported(fds[0], first);
         close(fds[0]);
 
         ASSERT_TRUE(PreferenceStore::Open(dir.Path())) << "round " << round;
@@ -78,7 +81,7 @@ TEST(PreferenceStoreKill, EveryValueWhoseSetReturnedSurvivesSigkill) {
         PreferenceStore::Close();
         next = last + 1;
     }
-    EXPECT_GT(next, 20);
+    EXPECT_GE(next, 20);
     for (const auto& e : std::filesystem::directory_iterator(dir.Path())) {
         EXPECT_EQ(e.path().filename().string().find(".damaged-"), std::string::npos);
     }

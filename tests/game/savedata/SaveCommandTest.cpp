@@ -98,6 +98,7 @@ TEST_F(SaveCommandTest, BadFilesAreRefusedAndNothingIsWritten) {
     const std::vector<std::pair<std::string, std::string>> cases = {
         {"{", "not valid JSON"},
         {"[]", "not a JSON object"},
+        {head + R"([{"key":"f","type":"float","value":1e999}]})", "not valid JSON"},
         {R"({"format":"other","version":1,"entries":[]})", "\"format\""},
         {R"({"format":"slingclimb-save","version":2,"entries":[]})", "\"version\""},
         {head + "{}}", "\"entries\" is not a list"},
