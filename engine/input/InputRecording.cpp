@@ -1,0 +1,160 @@
+#include "engine/input/InputRecording.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdio>
+
+namespace engine {
+namespace {
+
+// Positions beyond this are not screen pixels of any display.
+constexpr float kMaxCoordinate = 1e6f;
+constexpr std::uint64_t kMaxFrame = 1'000'000'000'000ull;
+
+std::vector<std::string_view> Fields(std::string_view line) {
+    std::vector<std::string_view> out;
+    std::size_t i = 0;
+    while (i < line.size()) {
+        while (i < line.size() && (line[i] == ' ' || line[i] == '\t')) {
+            ++i;
+        }
+        const std::size_t start = i;
+        while (i < line.size() && line[i] != ' ' && line[i] != '\t') {
+            ++i;
+        }
+        if (i > start) {
+            out.push_back(line.substr(start, i - start));
+        }
+    }
+    return out;
+}
+
+bool ParseFrame(std::string_view text, std::uint64_t& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && out <= kMaxFrame;
+}
+
+bool ParseCoordinate(std::string_view text, float& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out) &&
+           std::fabs(out) <= kMaxCoordinate;
+}
+
+std::string Quoted(std::string_view text) {
+    constexpr std::size_t kShown = 40;
+    std::string out;
+    for (const char c : text.substr(0, kShown)) {
+        out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
+    }
+    return "'" + out + (text.size() > kShown ? "...'" : "'");
+}
+
+// Parses one non-empty, non-comment line; returns the problem or "".
+std::string ParseLine(std::string_view line, std::uint64_t previousFrame, RecordedInput& out) {
+    const std::vector<std::string_view> f = Fields(line);
+    if (f.size() < 2) {
+        return "expected '<frame> <event> ...', found " + Quoted(line);
+    }
+    if (!ParseFrame(f[0], out.frame)) {
+        return "the frame number " + Quoted(f[0]) + " is not a whole number from 0 to 10^12";
+    }
+    if (out.frame < previousFrame) {
+        return "frame " + std::to_string(out.frame) + " comes after frame " +
+               std::to_string(previousFrame);
+    }
+    const std::string_view kind = f[1];
+    if (kind == "down" || kind == "move" || kind == "up") {
+        if (f.size() != 4) {
+            return "a pointer event needs exactly an x and a y";
+        }
+        out.kind = RecordedInput::Kind::Pointer;
+        out.pointer.type = kind == "down" ? PointerEventType::Down
+                           : kind == "up" ? PointerEventType::Up
+                                          : PointerEventType::Move;
+        if (!ParseCoordinate(f[2], out.pointer.position.x) ||
+            !ParseCoordinate(f[3], out.pointer.position.y)) {
+            return "the position " + Quoted(std::string(f[2]) + " " + std::string(f[3])) +
+                   " is not a pair of pixel coordinates";
+        }
+        return {};
+    }
+    if (kind == "key-down" || kind == "key-up") {
+        if (f.size() != 3) {
+            return "a key event needs exactly one key name";
+        }
+        const auto key = KeyFromName(f[2]);
+        if (!key) {
+            return "unknown key " + Quoted(f[2]);
+        }
+        out.kind = kind == "key-down" ? RecordedInput::Kind::KeyDown : RecordedInput::Kind::KeyUp;
+        out.key = *key;
+        return {};
+    }
+    return "unknown event " + Quoted(kind) + " (expected down, move, up, key-down or key-up)";
+}
+
+std::string FormatCoordinate(float v) {
+    char buffer[32];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, v);  // shortest exact form
+    return ec == std::errc() ? std::string(buffer, ptr) : "0";
+}
+
+}  // namespace
+
+InputRecordParse ParseInputRecord(std::string_view text, std::string_view source) {
+    InputRecordParse result;
+    std::uint64_t previous = 0;
+    std::size_t lineNo = 0;
+    std::size_t pos = 0;
+    while (pos < text.size()) {
+        std::size_t end = text.find('\n', pos);
+        if (end == std::string_view::npos) {
+            end = text.size();
+        }
+        std::string_view line = text.substr(pos, end - pos);
+        pos = end + 1;
+        ++lineNo;
+        if (!line.empty() && line.back() == '\r') {
+            line.remove_suffix(1);
+        }
+        if (lineNo == 1 && line.starts_with("\xEF\xBB\xBF")) {
+            line.remove_prefix(3);
+        }
+        const std::size_t first = line.find_first_not_of(" \t");
+        if (first == std::string_view::npos || line[first] == '#') {
+            continue;
+        }
+        RecordedInput event;
+        const std::string problem = ParseLine(line, previous, event);
+        if (!problem.empty()) {
+            result.events.clear();
+            result.error = std::string(source) + ":" + std::to_string(lineNo) + ": " + problem;
+            return result;
+        }
+        previous = event.frame;
+        result.events.push_back(event);
+    }
+    return result;
+}
+
+std::string FormatInputRecord(const RecordedInput& event) {
+    std::string line = std::to_string(event.frame);
+    switch (event.kind) {
+        case RecordedInput::Kind::Pointer:
+            line += event.pointer.type == PointerEventType::Down ? " down "
+                    : event.pointer.type == PointerEventType::Up ? " up "
+                                                                 : " move ";
+            line += FormatCoordinate(event.pointer.position.x) + " " +
+                    FormatCoordinate(event.pointer.position.y);
+            break;
+        case RecordedInput::Kind::KeyDown:
+            line += " key-down " + std::string(KeyName(event.key));
+            break;
+        case RecordedInput::Kind::KeyUp:
+            line += " key-up " + std::string(KeyName(event.key));
+            break;
+    }
+    return line + "\n";
+}
+
+}  // namespace engine

@@ -1,0 +1,203 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/input/DragTracker.h"
+#include "engine/input/Input.h"
+#include "engine/input/InputRecording.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using namespace engine;
+
+TEST(InputRecordParseTest, ReadsEveryKindOfLine) {
+    const auto parsed = ParseInputRecord(
+        "# slingclimb input 1\n\n12 down 270 480\r\n12\tmove 270.5 -3\n13 up 1e2 0\n"
+        "  # a comment\n20 key-down Escape\n21 key-up F1\n",
+        "run.txt");
+    ASSERT_EQ(parsed.error, "");
+    ASSERT_EQ(parsed.events.size(), 5u);
+    EXPECT_EQ(parsed.events[1].frame, 12u);
+    EXPECT_EQ(parsed.events[1].pointer.type, PointerEventType::Move);
+    EXPECT_EQ(parsed.events[1].pointer.position, Vector2(270.5f, -3.0f));
+    EXPECT_EQ(parsed.events[2].pointer.position, Vector2(100.0f, 0.0f));
+    EXPECT_EQ(parsed.events[3].kind, RecordedInput::Kind::KeyDown);
+    EXPECT_EQ(parsed.events[4].key, Key::F1);
+}
+
+TEST(InputRecordParseTest, ProblemsNameTheFileAndLine) {
+    struct Case {
+        const char* text;
+        const char* error;
+    };
+    const Case cases[] = {
+        {"1 down 1 2\nx down 1 2\n",
+         "rec:2: the frame number 'x' is not a whole number from 0 to 10^12"},
+        {"5 down 1 2\n4 up 1 2\n", "rec:2: frame 4 comes after frame 5"},
+        {"1 down 1\n", "rec:1: a pointer event needs exactly an x and a y"},
+        {"1 down 1 nan\n", "rec:1: the position '1 nan' is not a pair of pixel coordinates"},
+        {"1 down 1 1e30\n", "rec:1: the position '1 1e30' is not a pair of pixel coordinates"},
+        {"1 key-down Esc\n", "rec:1: unknown key 'Esc'"},
+        {"1 jump\n", "rec:1: unknown event 'jump' (expected down, move, up, key-down or key-up)"},
+        {"7\n", "rec:1: expected '<frame> <event> ...', found '7'"},
+        {"-1 up 0 0\n", "rec:1: the frame number '-1' is not a whole number from 0 to 10^12"},
+    };
+    for (const Case& c : cases) {
+        const auto parsed = ParseInputRecord(c.text, "rec");
+        EXPECT_EQ(parsed.error, c.error) << c.text;
+        EXPECT_TRUE(parsed.events.empty());
+    }
+}
+
+TEST(InputRecordParseTest, FormattedLinesReadBackExactly) {
+    RecordedInput e;
+    e.frame = 42;
+    e.pointer = {PointerEventType::Move, {123.456789f, 0.1f}};
+    const auto parsed = ParseInputRecord(FormatInputRecord(e), "x");
+    ASSERT_EQ(parsed.events.size(), 1u);
+    EXPECT_EQ(parsed.events[0].pointer.position.x, 123.456789f);
+    EXPECT_EQ(parsed.events[0].pointer.position.y, 0.1f);
+}
+
+// A tiny game: dragging flings a ball (opposite to the drag), Escape counts.
+class Flinger : public Component {
+public:
+    Ref<Rigidbody2D> ball;
+    int backPresses = 0;
+    int clicks = 0;
+
+    void Update() override {
+        if (Input::GetKeyDown(Key::Escape)) {
+            ++backPresses;
+        }
+        for (const PointerEvent& e : Input::GetPointerEvents()) {
+            for (const GestureEvent& g : _tracker.Feed(e)) {
+                if (g.type == GestureType::EndDrag) {
+                    const Vector2 drag = g.position - g.pressPosition;
+                    ball->AddForce(Vector2(-drag.x, drag.y) * 0.05f, ForceMode2D::Impulse);
+                } else if (g.type == GestureType::Click) {
+                    ++clicks;
+                }
+            }
+        }
+    }
+
+private:
+    DragTracker _tracker;
+};
+
+struct RunState {
+    Vector2 position;
+    Vector2 velocity;
+    int backPresses = 0;
+    int clicks = 0;
+};
+
+// Runs 240 frames of a fresh engine; `inject` queues input before a frame.
+template <class Inject>
+RunState RunGame(Inject&& inject, const std::function<void()>& beforeFirstFrame) {
+    Engine engine;
+    physics_test::Box("floor", {0, -2, 0}, {40, 1});
+    GameObject& ballObject = GameObject::Create("ball");
+    ballObject.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+    auto& ball = ballObject.AddComponent<Rigidbody2D>();
+    auto& flinger = GameObject::Create("flinger").AddComponent<Flinger>();
+    flinger.ball = ball;
+    beforeFirstFrame();
+    for (int frame = 1; frame <= 240; ++frame) {
+        inject(frame);
+        engine.RunFrame();
+    }
+    return {ball.GetPosition(), ball.GetVelocity(), flinger.backPresses, flinger.clicks};
+}
+
+TEST(InputRecordTest, AReplayOfARecordedHeadlessRunReproducesItExactly) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("slingclimb_input_" + std::to_string(::getpid()) + ".txt");
+    auto live = [](int frame) {
+        if (frame == 10)
+            Input::QueuePointerEvent(PointerEventType::Down, {200, 300});
+        if (frame >= 11 && frame < 20)
+            Input::QueuePointerEvent(PointerEventType::Move,
+                                     {200.0f + frame * 3.3f, 300.0f + frame * 7.1f});
+        if (frame == 20)
+            Input::QueuePointerEvent(PointerEventType::Up, {266, 442});
+        if (frame == 60)
+            Input::QueueKeyEvent(Key::Escape, true);
+        if (frame == 61)
+            Input::QueueKeyEvent(Key::Escape, false);
+        if (frame == 90) {
+            Input::QueuePointerEvent(PointerEventType::Down, {10, 10});
+            Input::QueuePointerEvent(PointerEventType::Up, {11, 10});
+        }
+        if (frame == 100)
+            Input::QueuePointerEvent(PointerEventType::Down, {300, 500});
+        if (frame == 102)
+            Input::QueuePointerEvent(PointerEventType::Move, {150, 400});
+        if (frame == 104)
+            Input::QueuePointerEvent(PointerEventType::Up, {120, 380});
+    };
+    const RunState recorded = RunGame(live, [&] { ASSERT_TRUE(Input::StartRecording(file)); });
+    EXPECT_EQ(recorded.backPresses, 1);
+    EXPECT_EQ(recorded.clicks, 1);
+    EXPECT_GT(std::abs(recorded.position.x), 1.0f) << "the drags flung the ball";
+
+    // The replay ignores live input; the record alone drives the run.
+    const RunState replayed = RunGame(
+        [](int frame) {
+            if (frame == 30)
+                Input::QueueKeyEvent(Key::Escape, true);
+        },
+        [&] { ASSERT_TRUE(Input::StartReplay(file)); });
+    std::filesystem::remove(file);
+
+    EXPECT_EQ(replayed.position.x, recorded.position.x);
+    EXPECT_EQ(replayed.position.y, recorded.position.y);
+    EXPECT_EQ(replayed.velocity.x, recorded.velocity.x);
+    EXPECT_EQ(replayed.velocity.y, recorded.velocity.y);
+    EXPECT_EQ(replayed.backPresses, recorded.backPresses);
+    EXPECT_EQ(replayed.clicks, recorded.clicks);
+}
+
+TEST(InputRecordTest, AMalformedOrMissingReplayIsReportedAndLiveInputStays) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("slingclimb_bad_" + std::to_string(::getpid()) + ".txt");
+    std::ofstream(file) << "# slingclimb input 1\n3 down 1 2\n4 fly\n";
+    std::vector<std::string> errors;
+    ScopedLogListener listener([&](std::string_view text, std::string_view, LogType type) {
+        if (type == LogType::Error)
+            errors.emplace_back(text);
+    });
+    const bool stderrWas = Log::StderrEnabled();
+    Log::SetStderrEnabled(false);
+    Engine engine;
+    EXPECT_FALSE(Input::StartReplay(file));
+    EXPECT_FALSE(Input::StartReplay(file.string() + ".missing"));
+    Log::SetStderrEnabled(stderrWas);
+    std::filesystem::remove(file);
+    ASSERT_EQ(errors.size(), 2u);
+    EXPECT_EQ(
+        errors[0],
+        file.string() + ":3: unknown event 'fly' (expected down, move, up, key-down or key-up)");
+    EXPECT_EQ(errors[1].rfind(file.string() + ".missing: cannot read the input record", 0), 0u)
+        << errors[1];
+    EXPECT_FALSE(engine.GetSystem<InputSystem>().IsReplaying());
+    Input::QueueKeyEvent(Key::Escape, true);
+    engine.RunFrame();
+    EXPECT_TRUE(Input::GetKeyDown(Key::Escape));
+}
+
+}  // namespace
