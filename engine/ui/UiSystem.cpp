@@ -5,6 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -154,85 +156,67 @@ GameObject* UiSystem::RaycastTop(Vector2 screen) {
 
 void UiSystem::BeginFrame() {
     UpdateCanvases();
-    _processing.swap(_queue);
-    for (const PointerInput& input : _processing) {
-        HandlePointer(input);
+    for (const PointerEvent& event : Input::GetPointerEvents()) {
+        HandlePointer(event);
     }
-    _processing.clear();
 }
 
-void UiSystem::HandlePointer(const PointerInput& input) {
+void UiSystem::HandlePointer(const PointerEvent& event) {
+    for (const GestureEvent& gesture : _tracker.Feed(event)) {
+        Deliver(gesture);
+    }
+}
+
+void UiSystem::Deliver(const GestureEvent& g) {
+    // Input speaks top-left pixels; the UI and the cameras bottom-left ones.
+    const float height = static_cast<float>(Screen::Height());
     PointerEventData data;
-    data.pointerId = input.pointerId;
-    data.position = input.position;
-    switch (input.phase) {
-        case PointerInput::Phase::Down: {
-            GameObject* hit = RaycastTop(input.position);
-            PointerState state;
-            state.pressPosition = input.position;
-            state.lastPosition = input.position;
-            state.downHandler = FindHandler<IPointerDownHandler>(hit);
-            state.clickHandler = FindHandler<IPointerClickHandler>(hit);
-            state.dragHandler = FindHandler<IDragHandler>(hit);
-            _pointers[input.pointerId] = state;
-            data.pressPosition = input.position;
-            Deliver<IPointerDownHandler>(state.downHandler, "OnPointerDown",
-                                         [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
+    data.position = {g.position.x, height - g.position.y};
+    data.pressPosition = {g.pressPosition.x, height - g.pressPosition.y};
+    data.delta = {g.delta.x, -g.delta.y};
+    data.dragging = _tracker.IsDragging() || g.type == GestureType::EndDrag;
+    switch (g.type) {
+        case GestureType::PointerDown: {
+            GameObject* hit = RaycastTop(data.position);
+            _press.downHandler = FindHandler<IPointerDownHandler>(hit);
+            _press.clickHandler = FindHandler<IPointerClickHandler>(hit);
+            _press.dragHandler = FindHandler<IDragHandler>(hit);
+            ::engine::Deliver<IPointerDownHandler>(
+                _press.downHandler, "OnPointerDown",
+                [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
             break;
         }
-        case PointerInput::Phase::Move: {
-            auto it = _pointers.find(input.pointerId);
-            if (it == _pointers.end()) {
-                return;
-            }
-            PointerState& state = it->second;
-            data.pressPosition = state.pressPosition;
-            data.delta = input.position - state.lastPosition;
-            state.lastPosition = input.position;
-            if (!state.dragging && state.dragHandler.Get() != nullptr &&
-                (input.position - state.pressPosition).SqrMagnitude() >=
-                    DragThreshold * DragThreshold) {
-                state.dragging = true;
-                data.dragging = true;
-                // Once something drags, the press is no longer a click.
-                state.clickHandler.Reset();
-                Deliver<IDragHandler>(state.dragHandler, "OnBeginDrag",
-                                      [&](IDragHandler& h) { h.OnBeginDrag(data); });
-            }
-            if (state.dragging) {
-                data.dragging = true;
-                Deliver<IDragHandler>(state.dragHandler, "OnDrag",
-                                      [&](IDragHandler& h) { h.OnDrag(data); });
+        case GestureType::BeginDrag:
+            ::engine::Deliver<IDragHandler>(_press.dragHandler, "OnBeginDrag",
+                                            [&](IDragHandler& h) { h.OnBeginDrag(data); });
+            break;
+        case GestureType::Drag:
+            ::engine::Deliver<IDragHandler>(_press.dragHandler, "OnDrag",
+                                            [&](IDragHandler& h) { h.OnDrag(data); });
+            break;
+        case GestureType::EndDrag:
+            ::engine::Deliver<IDragHandler>(_press.dragHandler, "OnEndDrag",
+                                            [&](IDragHandler& h) { h.OnEndDrag(data); });
+            _press = {};
+            break;
+        case GestureType::PointerUp:
+            if (Component* down = _press.downHandler.Get()) {
+                Ref<Component> up = FindHandler<IPointerUpHandler>(&down->GetGameObject());
+                ::engine::Deliver<IPointerUpHandler>(
+                    up, "OnPointerUp", [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
             }
             break;
-        }
-        case PointerInput::Phase::Up: {
-            auto it = _pointers.find(input.pointerId);
-            if (it == _pointers.end()) {
-                return;
-            }
-            const PointerState state = it->second;
-            _pointers.erase(it);
-            data.pressPosition = state.pressPosition;
-            data.delta = input.position - state.lastPosition;
-            data.dragging = state.dragging;
-            if (auto* up = state.downHandler.Get(); up != nullptr) {
-                Ref<Component> target = FindHandler<IPointerUpHandler>(&up->GetGameObject());
-                Deliver<IPointerUpHandler>(target, "OnPointerUp",
-                                           [&](IPointerUpHandler& h) { h.OnPointerUp(data); });
-            }
-            if (state.dragging) {
-                Deliver<IDragHandler>(state.dragHandler, "OnEndDrag",
-                                      [&](IDragHandler& h) { h.OnEndDrag(data); });
-            } else if (state.clickHandler.Get() != nullptr &&
-                       FindHandler<IPointerClickHandler>(RaycastTop(input.position)) ==
-                           state.clickHandler.Get()) {
-                Deliver<IPointerClickHandler>(
-                    state.clickHandler, "OnPointerClick",
+        case GestureType::Click:
+            // Only when released over the object that was pressed.
+            if (_press.clickHandler.Get() != nullptr &&
+                FindHandler<IPointerClickHandler>(RaycastTop(data.position)) ==
+                    _press.clickHandler.Get()) {
+                ::engine::Deliver<IPointerClickHandler>(
+                    _press.clickHandler, "OnPointerClick",
                     [&](IPointerClickHandler& h) { h.OnPointerClick(data); });
             }
+            _press = {};
             break;
-        }
     }
 }
 

@@ -1,11 +1,11 @@
 #pragma once
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
 #include "engine/core/Ref.h"
+#include "engine/input/DragTracker.h"
 #include "engine/render/RenderBackend.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/ui/PointerEvents.h"
@@ -18,35 +18,22 @@ class GameObject;
 class Graphic;
 class Transform;
 
-// A pointer's press, move or release in screen pixels (bottom-left origin) as the platform
-// reports it: the mouse is pointer 0, touches count from 1.
-struct PointerInput {
-    enum class Phase : std::uint8_t { Down, Move, Up };
-    Phase phase = Phase::Down;
-    int pointerId = 0;
-    Vector2 position;
-};
-
-// The UI canvases: keeps their rectangles on the screen, delivers pointer events to UI components
-// (press, release, click, begin-drag, drag, end-drag) and draws the canvases over the cameras.
+// The UI canvases: keeps their rectangles on the screen, delivers the frame's pointer events
+// (engine/input's Input) to UI components as press, release, click, begin-drag, drag and end-drag
+// (a DragTracker tells them apart) and draws the canvases over the cameras.
 // Hit testing follows the draw order: the last-drawn raycast target under the pointer (a dialog
 // and its filter above the scene) takes the event.
 class UiSystem : public EngineSystem, public OverlayPass {
 public:
-    // How far (pixels) a pressed pointer must move before a drag begins.
-    static constexpr float DragThreshold = 5.0f;
-
     UiSystem();
     ~UiSystem() override;
     int Order() const override { return 50; }
     void BeginFrame() override;
     void DrawOverlay(RenderBackend* backend) override;
 
-    // Queues a pointer event for the next frame's BeginFrame.
-    void QueuePointer(const PointerInput& input) { _queue.push_back(input); }
-    // Handles one pointer event now (tests; the queue goes through this).
-    void HandlePointer(const PointerInput& input);
-    bool IsPointerPressed(int pointerId) const { return _pointers.count(pointerId) != 0; }
+    // Handles one pointer event now (BeginFrame passes the frame's input through this).
+    // Positions are screen pixels from the top-left, as Input reports them.
+    void HandlePointer(const PointerEvent& event);
 
     // Every raycast target under the screen point, topmost first.
     void RaycastAll(Vector2 screen, std::vector<Graphic*>& hits);
@@ -65,14 +52,12 @@ private:
         ScreenRect clip;
         bool clipped;
     };
-    struct PointerState {
-        Vector2 pressPosition;
-        Vector2 lastPosition;
+    struct PressTargets {
         Ref<Component> downHandler;
         Ref<Component> clickHandler;
         Ref<Component> dragHandler;
-        bool dragging = false;
     };
+    void Deliver(const GestureEvent& gesture);
     void Collect();  // fills _emitted in draw order
     void CollectNode(Canvas& canvas, Transform& node, const ScreenRect* clip);
     void SortCanvases();
@@ -80,9 +65,8 @@ private:
     std::vector<Canvas*> _canvases;
     std::vector<Emitted> _emitted;
     std::vector<Graphic*> _graphicScratch;
-    std::vector<PointerInput> _queue;
-    std::vector<PointerInput> _processing;
-    std::unordered_map<int, PointerState> _pointers;
+    DragTracker _tracker;
+    PressTargets _press;
     std::uint64_t _nextSequence = 1;
 };
 

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "UiTestSupport.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/DragSurface.h"
@@ -11,9 +12,8 @@
 
 namespace {
 
-using engine::PointerInput;
 using engine::Vector2;
-using Phase = engine::PointerInput::Phase;
+using Phase = engine::PointerEventType;
 using ui_test::Rect;
 
 class PointerEventsTest : public testing_support::EngineTest {
@@ -23,8 +23,9 @@ protected:
         canvas = &ui_test::MakeCanvas("Scene", 0);
     }
     engine::UiSystem& Ui() { return GetEngine().GetSystem<engine::UiSystem>(); }
-    void Pointer(Phase phase, Vector2 at, int id = 0) {
-        Ui().QueuePointer({phase, id, at});
+    // `at` in the UI's screen pixels (bottom-left origin); Input takes them from the top-left.
+    void Pointer(Phase phase, Vector2 at) {
+        engine::Input::QueuePointerEvent(phase, {at.x, 960.0f - at.y});
         Frame();
     }
     void Tap(Vector2 at) {
