@@ -2,12 +2,16 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/frame/SceneBuildIndex.h"
+#include "game/scenes/FrameScenes.h"
 
 namespace game {
 
 void RegisterGameScenes() {
-    engine::SceneManager::RegisterScene(SceneBuildIndex::BootScene, "BootScene",
-                                        [](engine::Scene&) {});
+    engine::SceneManager::RegisterScene(SceneBuildIndex::BootScene, "BootScene", BuildBootScene);
+    engine::SceneManager::RegisterScene(SceneBuildIndex::LoadingScene, "LoadingScene",
+                                        BuildLoadingScene);
+    engine::SceneManager::RegisterScene(SceneBuildIndex::SetupScene, "SetupScene", BuildSetupScene);
+    engine::SceneManager::RegisterScene(SceneBuildIndex::TitleScene, "TitleScene", BuildTitleScene);
 }
 
 }  // namespace game

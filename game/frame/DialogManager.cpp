@@ -1,0 +1,50 @@
+#include "game/frame/DialogManager.h"
+
+#include <algorithm>
+
+namespace game {
+
+DialogBase* DialogManager::Create(const engine::Template<DialogBase>& dialog,
+                                  DialogArgument argument) {
+    // The copy goes last under the root, so it is drawn above the dialogs opened before it.
+    DialogBase* made = dialog.Instantiate(_dialogRoot.Get());
+    if (made == nullptr) {
+        return nullptr;
+    }
+    engine::Ref<DialogBase> ref = made;
+    made->Initialize(std::move(argument));
+    if (ref) {
+        ref->Show();
+    }
+    _openDialogList.push_back(ref);
+    return ref.Get();
+}
+
+void DialogManager::Close(DialogBase& dialog) {
+    engine::Ref<DialogBase> ref = dialog;
+    std::erase(_openDialogList, ref);
+    // A close event may start a scene load, whose RemoveAll then runs at once.
+    dialog.OnCloseEvent();
+    if (ref) {
+        engine::Destroy(ref->GetGameObject());
+    }
+    if (_openDialogList.empty()) {
+        if (engine::GameObject* filter = _filter.Get()) {
+            filter->SetActive(false);
+        }
+    }
+}
+
+void DialogManager::RemoveAll() {
+    for (const engine::Ref<DialogBase>& dialog : _openDialogList) {
+        if (DialogBase* d = dialog.Get()) {
+            engine::Destroy(d->GetGameObject());
+        }
+    }
+    if (engine::GameObject* filter = _filter.Get()) {
+        filter->SetActive(false);
+    }
+    _openDialogList.clear();
+}
+
+}  // namespace game

@@ -1,0 +1,28 @@
+#include "game/frame/FadeManager.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/ui/Image.h"
+#include "game/frame/WaitForAnimation.h"
+
+namespace game {
+
+engine::Routine FadeManager::PlayFadeAnimationRoutine(bool isFadeIn, engine::Color color,
+                                                      float sec) {
+    if (engine::Image* image = _fadeImage.Get()) {
+        image->SetColor(color);
+    }
+    engine::Animator* animator = _fadeAnimator.Get();
+    if (animator == nullptr) {
+        co_return;
+    }
+    // The animations last one second at speed 1, so the speed makes `sec` the fade time.
+    animator->SetSpeed(1.0f / sec);
+    animator->SetEnabled(true);
+    animator->Play(isFadeIn ? FadeInStateName : FadeOutStateName, 0, 0.0f);
+    co_await engine::NextFrame{};  // the animator switches to the state at its next update
+    if (_fadeAnimator) {
+        co_await WaitForAnimation(*_fadeAnimator, 0);
+    }
+}
+
+}  // namespace game

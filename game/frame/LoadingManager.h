@@ -1,0 +1,35 @@
+#pragma once
+
+#include <string>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/ui/RectTransform.h"
+
+namespace engine {
+class Text;
+}
+
+namespace game {
+
+// The loading bar shown while the set-up scene loads; it also shows why start-up stopped when the
+// packaged data is broken.
+class LoadingManager : public engine::Component {
+public:
+    // The bar's horizontal scale becomes `progress` (a fraction; nothing clamps it).
+    void UpdateProgress(float progress);
+
+    // Shows why start-up stopped; from then on the back key quits the game.
+    void ShowError(const std::string& message);
+    bool IsShowingError() const { return _showingError; }
+    void Update() override;
+
+    // Scene content.
+    engine::Ref<engine::RectTransform> _progressRect;
+    engine::Ref<engine::Text> _errorText;
+
+private:
+    bool _showingError = false;
+};
+
+}  // namespace game

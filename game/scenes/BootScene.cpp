@@ -1,0 +1,43 @@
+#include "engine/anim/Animator.h"
+#include "engine/render/Camera.h"
+#include "game/frame/AndroidBackKeyManager.h"
+#include "game/frame/ApplicationManager.h"
+#include "game/frame/BootManager.h"
+#include "game/frame/FadeManager.h"
+#include "game/frame/SceneTransitionManager.h"
+#include "game/scenes/FrameScenes.h"
+#include "game/scenes/UiBuild.h"
+
+namespace game {
+
+void BuildMainCamera(engine::Color background) {
+    auto& camera = engine::GameObject::Create("MainCamera").AddComponent<engine::Camera>();
+    camera.SetBackgroundColor(background);
+    camera.GetTransform().SetPosition({0, 0, -10});
+}
+
+// The boot scene: the boot component, and the first kept root with the services every later scene
+// reaches (scene transitions, the fade cover, the back key, the quit stamp).
+void BuildBootScene(engine::Scene&) {
+    BuildMainCamera(engine::Color::Black());
+
+    auto& services = engine::GameObject::Create("BootServices");
+    services.AddComponent<SceneTransitionManager>();
+    services.AddComponent<AndroidBackKeyManager>();
+    services.AddComponent<ApplicationManager>();
+
+    // The cover sits above every other canvas and takes the touches while it is up.
+    engine::Canvas& fadeCanvas = ui_build::MakeCanvas("FadeCanvas", 1000, &services.GetTransform());
+    auto& fade = fadeCanvas.GetGameObject().AddComponent<FadeManager>();
+    engine::Image& cover = ui_build::MakeImage("Cover", fadeCanvas.GetTransform(),
+                                               ui_build::Stretch(), engine::Color::Black(), true);
+    auto& animator = fadeCanvas.GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController("Anim/Fade");
+    fade._fadeImage = cover;
+    fade._fadeAnimator = animator;
+
+    auto& boot = engine::GameObject::Create("BootManager").AddComponent<BootManager>();
+    boot._dontDestroyObject = services;
+}
+
+}  // namespace game

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "engine/core/Scene.h"
+#include "engine/core/Template.h"
+
+namespace game {
+
+class ApplicationQuitDialog;
+
+// The start-up scenes and the services they keep for the whole run.
+void BuildBootScene(engine::Scene& scene);
+void BuildLoadingScene(engine::Scene& scene);
+void BuildSetupScene(engine::Scene& scene);
+void BuildTitleScene(engine::Scene& scene);
+
+// The quit-confirmation dialog.
+engine::Template<ApplicationQuitDialog> ApplicationQuitDialogTemplate();
+
+// A camera named "MainCamera" clearing to `background` (every scene brings its own).
+void BuildMainCamera(engine::Color background);
+
+}  // namespace game

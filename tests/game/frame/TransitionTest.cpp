@@ -1,0 +1,151 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/SceneManager.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frame/ApplicationQuitDialog.h"
+#include "game/frame/DialogManager.h"
+#include "game/frame/SceneTransitionManager.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+using engine::GameObject;
+using game::DialogManager;
+using game::SceneTransitionManager;
+
+int g_closeEvents = 0;
+
+class CountingDialog : public game::DialogBase {
+public:
+    void Initialize(game::DialogArgument) override {}
+    void OnCloseEvent() override { ++g_closeEvents; }
+};
+
+class EntryArgument : public game::SceneArgumentBase {};
+
+class TestEntry : public game::SceneTransitionBase {
+public:
+    void Initialize(game::SceneArgument argument) override {
+        ++initialized;
+        converted = ConvertArg<EntryArgument>(argument) != nullptr;
+    }
+    int initialized = 0;
+    bool converted = false;
+};
+
+// The services of the kept root, and two scenes: one with an entry, one without.
+class TransitionTest : public testing_support::EngineTest {
+protected:
+    TransitionTest() {
+        g_closeEvents = 0;
+        auto& root = GameObject::Create("Services");
+        engine::SceneManager::DontDestroyOnLoad(root);
+        transitions = &root.AddComponent<SceneTransitionManager>();
+        dialogs = &root.AddComponent<DialogManager>();
+        auto& filter = GameObject::Create<engine::RectTransform>("Filter", &root.GetTransform());
+        filter.SetActive(false);
+        dialogs->_filter = filter;
+        dialogs->_dialogRoot = dynamic_cast<engine::RectTransform*>(
+            &GameObject::Create<engine::RectTransform>("DialogRoot", &root.GetTransform())
+                 .GetTransform());
+        dialogs->_applicationQuitDialog =
+            engine::Template<CountingDialog>([](engine::Transform* parent) {
+                return &GameObject::Create<engine::RectTransform>("Dialog", parent)
+                            .AddComponent<CountingDialog>();
+            });
+        engine::SceneManager::RegisterScene(3, "WithEntry", [](engine::Scene&) {
+            GameObject::Create("Entry").AddComponent<TestEntry>();
+        });
+        engine::SceneManager::RegisterScene(4, "NoEntry",
+                                            [](engine::Scene&) { GameObject::Create("Empty"); });
+    }
+
+    game::DialogBase* OpenDialog() { return dialogs->Open<game::ApplicationQuitDialog>(nullptr); }
+    bool FilterOn() const { return dialogs->_filter->GetActiveSelf(); }
+
+    SceneTransitionManager* transitions;
+    DialogManager* dialogs;
+};
+
+TEST_F(TransitionTest, LoadHandsTheArgumentToTheEntry) {
+    transitions->Load(3, std::make_shared<EntryArgument>());
+    EXPECT_TRUE(transitions->IsLoading());
+    Frame();
+    auto* entry = engine::FindObjectOfType<TestEntry>();
+    ASSERT_NE(entry, nullptr);
+    EXPECT_EQ(entry->initialized, 1);
+    EXPECT_TRUE(entry->converted);
+    EXPECT_FALSE(transitions->IsLoading());
+    EXPECT_EQ(transitions->CurrentSceneTransition(), entry);
+
+    transitions->Load(3, nullptr);
+    Frame();
+    EXPECT_EQ(CountLog("EntryArgument is different arg"), 1) << "an absent argument is not a T";
+}
+
+TEST_F(TransitionTest, SecondLoadInTheSameFrameIsDropped) {
+    transitions->Load(3, nullptr);
+    transitions->Load(4, nullptr);
+    EXPECT_EQ(CountLog("already loading"), 1);
+    Frames(2);
+    EXPECT_EQ(engine::SceneManager::GetSceneAt(0).GetName(), "WithEntry");
+    EXPECT_FALSE(transitions->IsLoading());
+}
+
+TEST_F(TransitionTest, LoadRemovesDialogsWithoutCloseEventsEvenWithoutEntry) {
+    engine::Ref<game::DialogBase> a = OpenDialog();
+    engine::Ref<game::DialogBase> b = OpenDialog();
+    ASSERT_TRUE(FilterOn());
+    transitions->Load(4, nullptr);
+    EXPECT_FALSE(FilterOn());
+    EXPECT_EQ(dialogs->OpenDialogCount(), 0u);
+    Frame();
+    EXPECT_FALSE(a);
+    EXPECT_FALSE(b);
+    EXPECT_EQ(g_closeEvents, 0);
+    EXPECT_EQ(CountLog("SceneManager not found"), 1);
+    EXPECT_TRUE(transitions->IsLoading()) << "the manager stays loading";
+    transitions->Load(3, nullptr);
+    EXPECT_EQ(CountLog("already loading"), 1);
+}
+
+TEST_F(TransitionTest, DialogsCloseInAnyOrderAndTheFilterFollowsTheLast) {
+    game::DialogBase* a = OpenDialog();
+    game::DialogBase* b = OpenDialog();
+    ASSERT_NE(a, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_GT(b->GetTransform().GetSiblingIndex(), a->GetTransform().GetSiblingIndex())
+        << "drawn above the dialogs opened before it";
+    dialogs->Close(*a);
+    EXPECT_TRUE(FilterOn());
+    EXPECT_EQ(g_closeEvents, 1);
+    dialogs->Close(*b);
+    EXPECT_FALSE(FilterOn());
+    EXPECT_EQ(g_closeEvents, 2);
+    Frame();
+    EXPECT_EQ(dialogs->_dialogRoot->GetChildCount(), 0u);
+}
+
+TEST_F(TransitionTest, OpenWithoutTemplateIsReported) {
+    dialogs->_applicationQuitDialog = {};
+    EXPECT_EQ(OpenDialog(), nullptr);
+    EXPECT_EQ(CountLog("ApplicationQuitDialog is not found"), 1);
+    EXPECT_FALSE(FilterOn());
+    EXPECT_EQ(dialogs->Open<CountingDialog>(nullptr), nullptr)
+        << "only the dialog classes have templates";
+}
+
+TEST_F(TransitionTest, MissingDialogManagerDoesNotStopALoad) {
+    engine::Destroy(*dialogs);
+    Frame();
+    transitions->Load(3, nullptr);
+    Frame();
+    EXPECT_EQ(CountLog("Type : DialogManager"), 1);
+    EXPECT_NE(engine::FindObjectOfType<TestEntry>(), nullptr);
+}
+
+}  // namespace
