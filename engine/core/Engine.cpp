@@ -492,7 +492,6 @@ void Engine::ActivateScene(PendingLoad& load) {
     scene._loaded = true;
     load.op->_progress = 1.0f;
     load.op->_done = true;
-    _routines->ResumeWaitersOf(*load.op);
 }
 
 void Engine::ProcessSceneLoads() {

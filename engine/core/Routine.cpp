@@ -211,15 +211,6 @@ void RoutineScheduler::Tick() {
     Compact();
 }
 
-void RoutineScheduler::ResumeWaitersOf(RoutineWait& wait) {
-    for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        RoutineTask& t = *_tasks[i];
-        if (!t.finished && !t.running && t.wait == &wait && wait.Ready()) {
-            Resume(t);
-        }
-    }
-}
-
 void RoutineScheduler::Compact() {
     std::erase_if(_tasks, [](const auto& t) { return t->finished && !t->running; });
 }

@@ -46,9 +46,6 @@ public:
 
     // The routine phase of the frame.
     void Tick();
-    // Resumes now the routines waiting on `wait` if it is ready (scene loads use it, so that the
-    // routine that asked for a scene goes on before that scene's first Update).
-    void ResumeWaitersOf(RoutineWait& wait);
     void KillAll();
 
     // Used by the waits.

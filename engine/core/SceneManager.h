@@ -21,8 +21,8 @@ public:
     bool IsDone() const { return _done; }
     bool AllowSceneActivation() const { return _allowActivation; }
     void SetAllowSceneActivation(bool allow) { _allowActivation = allow; }
-    // Awaiting the operation waits until it is done; the waiting routine goes on right after the
-    // scene's activation, before the scene's first Start and Update.
+    // Awaiting the operation waits until it is done: the waiting routine goes on in the frame after
+    // the activation, in the routine phase (the new scene has had its first Start and Update).
     bool KeepWaiting() override { return !_done; }
 
 private:

@@ -18,6 +18,7 @@ EngineTest::EngineTest() {
     engine::Application::ClearQuitRequest();
     engine::Application::SetHeadless(true);
     engine::Random::InitState(12345);
+    engine::Resources::SetRoot(SLINGCLIMB_SOURCE_ASSETS_DIR);
     _engine = std::make_unique<engine::Engine>();
 }
 

@@ -171,14 +171,14 @@ public:
     void Start() override { g_events->push_back("scene Start"); }
 };
 
-TEST_F(SceneTest, AwaitingALoadResumesBeforeTheScenesFirstStart) {
+TEST_F(SceneTest, AwaitingALoadResumesInTheFrameAfterActivation) {
     SceneManager::RegisterScene(
         7, "WithStart", [](engine::Scene&) { GameObject::Create("s").AddComponent<Starter>(); });
     auto& host = GameObject::Create("host");
     SceneManager::DontDestroyOnLoad(host);
     host.AddComponent<Probe>("host").StartRoutine(LoadAndInspect(7, &events));
     Frames(2);
-    EXPECT_EQ(Take(), (std::vector<std::string>{"host.Awake", "resumed, 1 scene", "scene Start"}));
+    EXPECT_EQ(Take(), (std::vector<std::string>{"host.Awake", "scene Start", "resumed, 1 scene"}));
 }
 
 }  // namespace

@@ -74,7 +74,7 @@ protected:
 TEST_F(TransitionTest, LoadHandsTheArgumentToTheEntry) {
     transitions->Load(3, std::make_shared<EntryArgument>());
     EXPECT_TRUE(transitions->IsLoading());
-    Frame();
+    Frames(2);  // loaded at the end of the first frame; the entry is found in the next
     auto* entry = engine::FindObjectOfType<TestEntry>();
     ASSERT_NE(entry, nullptr);
     EXPECT_EQ(entry->initialized, 1);
@@ -83,7 +83,7 @@ TEST_F(TransitionTest, LoadHandsTheArgumentToTheEntry) {
     EXPECT_EQ(transitions->CurrentSceneTransition(), entry);
 
     transitions->Load(3, nullptr);
-    Frame();
+    Frames(2);
     EXPECT_EQ(CountLog("EntryArgument is different arg"), 1) << "an absent argument is not a T";
 }
 
@@ -103,7 +103,7 @@ TEST_F(TransitionTest, LoadRemovesDialogsWithoutCloseEventsEvenWithoutEntry) {
     transitions->Load(4, nullptr);
     EXPECT_FALSE(FilterOn());
     EXPECT_EQ(dialogs->OpenDialogCount(), 0u);
-    Frame();
+    Frames(2);
     EXPECT_FALSE(a);
     EXPECT_FALSE(b);
     EXPECT_EQ(g_closeEvents, 0);
@@ -143,7 +143,7 @@ TEST_F(TransitionTest, MissingDialogManagerDoesNotStopALoad) {
     engine::Destroy(*dialogs);
     Frame();
     transitions->Load(3, nullptr);
-    Frame();
+    Frames(2);
     EXPECT_EQ(CountLog("Type : DialogManager"), 1);
     EXPECT_NE(engine::FindObjectOfType<TestEntry>(), nullptr);
 }
