@@ -1,0 +1,35 @@
+// The input record read by --replay: a parsed record keeps its frame order and finite positions,
+// and writing it out again reads back to the same events.
+#include <cmath>
+
+#include "FuzzInput.h"
+#include "engine/input/InputRecording.h"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const engine::InputRecordParse parsed =
+        engine::ParseInputRecord(fuzz::Text(data, size), "fuzz");
+    fuzz::Check(parsed.error.empty() || parsed.events.empty(), "a failed parse returns no events");
+    fuzz::Check(parsed.error.empty() || parsed.error.starts_with("fuzz:"),
+                "errors name the source");
+    std::string written;
+    for (std::size_t i = 0; i < parsed.events.size(); ++i) {
+        const engine::RecordedInput& e = parsed.events[i];
+        fuzz::Check(i == 0 || parsed.events[i - 1].frame <= e.frame, "frames never decrease");
+        fuzz::Check(std::isfinite(e.pointer.position.x) && std::isfinite(e.pointer.position.y),
+                    "positions are finite");
+        written += engine::FormatInputRecord(e);
+    }
+    const engine::InputRecordParse again = engine::ParseInputRecord(written, "again");
+    fuzz::Check(again.error.empty(), "a written record parses");
+    fuzz::Check(again.events.size() == parsed.events.size(), "a written record keeps every event");
+    for (std::size_t i = 0; i < again.events.size(); ++i) {
+        const auto& a = parsed.events[i];
+        const auto& b = again.events[i];
+        fuzz::Check(a.frame == b.frame && a.kind == b.kind && a.key == b.key &&
+                        a.pointer.type == b.pointer.type &&
+                        a.pointer.position.x == b.pointer.position.x &&
+                        a.pointer.position.y == b.pointer.position.y,
+                    "a written record reads back exactly");
+    }
+    return 0;
+}
