@@ -254,7 +254,7 @@ bool Put(const PreferenceEntry& entry) {
     return Run(s);
 }
 
-void Set(PreferenceEntry entry) {
+void Set(const PreferenceEntry& entry) {
     if (Db() != nullptr && !Put(entry)) {
         Report("set", entry.key);
     }

@@ -15,7 +15,7 @@ constexpr std::string_view kClassSuffix = "MasterData";
 
 // The resource's path for messages ("Csv/CharacterSkin.csv").
 std::string DisplayPath(const engine::TextAsset& asset) {
-    const std::string path = std::string(kFolder) + "/" + asset.name;
+    std::string path = std::string(kFolder) + "/" + asset.name;
     if (const engine::ResourceFile* file = engine::Resources::Find<engine::TextAsset>(path)) {
         return file->relative;
     }

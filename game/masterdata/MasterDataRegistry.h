@@ -25,15 +25,9 @@ public:
 
     template <class T>
     static void Register(std::string name) {
-        Entry entry{std::move(name), typeid(T), nullptr};
+        Entry entry{std::move(name), typeid(T), [] { return std::shared_ptr<MasterDataBase>(); }};
         if constexpr (std::is_base_of_v<MasterDataBase, T>) {
             entry.create = [] { return std::make_shared<T>(); };
-        } else {
-            entry.create = [] {
-                T discarded{};
-                (void)discarded;
-                return std::shared_ptr<MasterDataBase>();
-            };
         }
         Add(std::move(entry));
     }
