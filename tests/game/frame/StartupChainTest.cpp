@@ -1,0 +1,237 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
+#include "engine/platform/PreferenceStore.h"
+#include "engine/text/DateTime.h"
+#include "engine/ui/Text.h"
+#include "game/frame/AndroidBackKeyManager.h"
+#include "game/frame/ApplicationQuitDialog.h"
+#include "game/frame/DialogManager.h"
+#include "game/frame/FadeManager.h"
+#include "game/frame/LoadingManager.h"
+#include "game/frame/SceneBuildIndex.h"
+#include "game/frame/SceneTransitionManager.h"
+#include "game/scenes/GameScenes.h"
+#include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
+
+namespace {
+
+using engine::SceneManager;
+using game::SceneBuildIndex;
+
+// Watches the start-up from a kept object: each frame's bar scale (in LateUpdate, before the end
+// of the frame loads scenes) and the scenes loaded after the frame.
+class StartupWatcher : public engine::Component {
+public:
+    void LateUpdate() override {
+        game::LoadingManager* loading = engine::FindObjectOfType<game::LoadingManager>();
+        barScale.push_back(loading != nullptr && loading->_progressRect
+                               ? loading->_progressRect->GetLocalScale().x
+                               : -1.0f);
+    }
+    std::vector<float> barScale;
+};
+
+// The real scenes of the game, started from the boot scene, with a fresh saved-data folder.
+class StartupChainTest : public testing_support::EngineTest {
+protected:
+    StartupChainTest() {
+        engine::PreferenceStore::Open(_data.Path());
+        game::RegisterGameScenes();
+        SceneManager::LoadSceneAsync(SceneBuildIndex::BootScene);
+    }
+    ~StartupChainTest() override {
+        GetEngine().UnloadEverything();
+        engine::PreferenceStore::Close();
+    }
+
+    std::string ActiveSceneName() const { return SceneManager::GetActiveScene()->GetName(); }
+
+    // Runs frames until the title scene has had its entry initialised.
+    void RunToTitle() {
+        for (int i = 0; i < 30 && (ActiveSceneName() != "TitleScene" || Transitions()->IsLoading());
+             ++i) {
+            Frame();
+        }
+        ASSERT_EQ(ActiveSceneName(), "TitleScene");
+    }
+
+    static game::SceneTransitionManager* Transitions() {
+        return engine::FindObjectOfType<game::SceneTransitionManager>();
+    }
+    static game::DialogManager* Dialogs() {
+        return engine::FindObjectOfType<game::DialogManager>();
+    }
+
+    void PressBack() {
+        engine::Input::QueueKeyEvent(engine::Key::Escape, true);
+        Frame();
+        engine::Input::QueueKeyEvent(engine::Key::Escape, false);
+        Frame();
+    }
+    // The quit dialogs that are open (not yet destroyed).
+    static std::size_t QuitDialogs() {
+        return engine::FindObjectsOfType<game::ApplicationQuitDialog>().size();
+    }
+
+    testing_support::TempDirectory _data;
+};
+
+TEST_F(StartupChainTest, SetupActivatesOnlyAfterNinetyPercentAndTheBarJumpsToFull) {
+    auto& watcherObject = engine::GameObject::Create("Watcher");
+    SceneManager::DontDestroyOnLoad(watcherObject);
+    auto& watcher = watcherObject.AddComponent<StartupWatcher>();
+    std::vector<std::string> scenes;
+    for (int i = 0; i < 8; ++i) {
+        Frame();
+        scenes.push_back(ActiveSceneName());
+    }
+    // Find the frame after which the set-up scene is active: in that frame the bar was full; before
+    // it the bar had shown the held load's progress.
+    const auto setupAt = std::find(scenes.begin(), scenes.end(), "SetupScene") - scenes.begin();
+    ASSERT_LT(setupAt, static_cast<long>(scenes.size()));
+    ASSERT_GE(setupAt, 1);
+    EXPECT_FLOAT_EQ(watcher.barScale[static_cast<std::size_t>(setupAt)], 1.0f);
+    EXPECT_FLOAT_EQ(watcher.barScale[static_cast<std::size_t>(setupAt - 1)], 0.0f)
+        << "the bar showed 0 in the frame the held load was requested";
+    EXPECT_EQ(scenes[static_cast<std::size_t>(setupAt - 1)], "BootScene");
+}
+
+TEST_F(StartupChainTest, ReachesTheTitleWithFreeSkinsOwned) {
+    RunToTitle();
+    EXPECT_EQ(SceneManager::SceneCount(), 1u) << "boot, loading and set-up scenes are gone";
+    EXPECT_NE(game::DialogManager::Instance(), nullptr);
+    EXPECT_NE(game::FadeManager::Instance(), nullptr);
+    EXPECT_NE(engine::PreferenceStore::GetInt("select_character_skin_id", 0), 0);
+    EXPECT_TRUE(Logs().empty()) << Logs().front().text;
+}
+
+TEST_F(StartupChainTest, QuitStampsTheQuitTimeAtAnyPoint) {
+    for (int frames : {1, 3, 20}) {
+        SCOPED_TRACE(frames);
+        engine::PreferenceStore::DeleteAll();
+        Frames(frames);
+        const engine::DateTime before = engine::DateTime::Now();
+        GetEngine().SendApplicationQuit();
+        ASSERT_TRUE(engine::PreferenceStore::HasKey("quit_date_time"));
+        const engine::DateTime stamped =
+            engine::DateTime::Parse(engine::PreferenceStore::GetString("quit_date_time"));
+        EXPECT_GE(stamped.Ticks() + engine::DateTime::TicksPerSecond, before.Ticks());
+    }
+}
+
+TEST_F(StartupChainTest, BackKeyOpensOneQuitDialogAndReArms) {
+    RunToTitle();
+    engine::Input::QueueKeyEvent(engine::Key::Escape, true);
+    Frame();
+    engine::Input::QueueKeyEvent(engine::Key::Escape, false);
+    engine::Input::QueueKeyEvent(engine::Key::Escape, true);  // pressed again the next frame
+    Frame();
+    engine::Input::QueueKeyEvent(engine::Key::Escape, false);
+    Frame();
+    ASSERT_EQ(QuitDialogs(), 1u);
+
+    // "No" closes it and re-arms the key.
+    engine::FindObjectOfType<game::ApplicationQuitDialog>()->OnClickNoButton();
+    Frame();
+    EXPECT_EQ(QuitDialogs(), 0u);
+    PressBack();
+    ASSERT_EQ(QuitDialogs(), 1u);
+
+    // A scene load removes it without its close event; the key is armed again all the same.
+    Transitions()->Load(SceneBuildIndex::TitleScene, nullptr);
+    Frames(3);
+    EXPECT_EQ(QuitDialogs(), 0u);
+    PressBack();
+    EXPECT_EQ(QuitDialogs(), 1u);
+
+    // "Yes" quits without closing the dialog.
+    engine::FindObjectOfType<game::ApplicationQuitDialog>()->OnClickYesButton();
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    EXPECT_FALSE(engine::Application::RunInBackground());
+    EXPECT_EQ(QuitDialogs(), 1u);
+    engine::Application::ClearQuitRequest();
+}
+
+engine::Routine TimedFade(game::FadeManager& fade, bool in, float sec, int* endFrame) {
+    co_await fade.PlayFadeAnimationRoutine(in, engine::Color::Black(), sec);
+    *endFrame = static_cast<int>(engine::Time::FrameCount());
+}
+
+// Starts a timed fade from its Update, as the game's buttons and flows do (inside a frame).
+class FadeStarter : public engine::Component {
+public:
+    void Update() override {
+        if (pending) {
+            pending = false;
+            startFrame = static_cast<int>(engine::Time::FrameCount());
+            game::FadeManager* fade = game::FadeManager::Instance();
+            fade->StartRoutine(TimedFade(*fade, in, sec, &endFrame));
+        }
+    }
+    bool pending = false;
+    bool in = false;
+    float sec = 1.0f;
+    int startFrame = -1;
+    int endFrame = -1;
+};
+
+TEST_F(StartupChainTest, FadeSecondsSetTheSpeed) {
+    RunToTitle();
+    Frames(70);  // the title's own fade-in is over
+    game::FadeManager* fade = game::FadeManager::Instance();
+    ASSERT_NE(fade, nullptr);
+    auto& starter = engine::GameObject::Create("Starter").AddComponent<FadeStarter>();
+    Frame();
+    auto measure = [&](bool in, float sec) {
+        starter.pending = true;
+        starter.in = in;
+        starter.sec = sec;
+        starter.endFrame = -1;
+        for (int i = 0; i < 200 && starter.endFrame < 0; ++i) {
+            Frame();
+        }
+        return starter.endFrame - starter.startFrame;
+    };
+    const int half = measure(false, 0.5f);
+    const int whole = measure(true, 1.0f);
+    // The animator switches (and advances) in the frame of the request, so the state has played
+    // through after `sec` seconds of frames, and the routine ends in the routine phase after that.
+    EXPECT_EQ(half, 30);
+    EXPECT_EQ(whole, 60);
+    EXPECT_FLOAT_EQ(fade->_fadeAnimator->GetSpeed(), 1.0f);
+}
+
+TEST_F(StartupChainTest, BrokenMasterDataIsShownAndTheBackKeyQuits) {
+    testing_support::TempDirectory assets;
+    std::filesystem::copy(SLINGCLIMB_SOURCE_ASSETS_DIR, assets.Path(),
+                          std::filesystem::copy_options::recursive);
+    assets.Write("Csv/CharacterSkin.csv", "Id,Price\n1,0\n2,abc\n");
+    engine::Resources::SetRoot(assets.Path());
+    for (int i = 0; i < 12; ++i) {
+        Frame();
+    }
+    EXPECT_NE(ActiveSceneName(), "TitleScene");
+    game::LoadingManager* loading = engine::FindObjectOfType<game::LoadingManager>();
+    ASSERT_NE(loading, nullptr);
+    EXPECT_TRUE(loading->IsShowingError());
+    const std::string shown = loading->_errorText->GetText();
+    EXPECT_NE(shown.find("CharacterSkin"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("row 3"), std::string::npos) << shown;
+    EXPECT_NE(shown.find("cell 2"), std::string::npos) << shown;
+    engine::Input::QueueKeyEvent(engine::Key::Escape, true);
+    Frame();
+    EXPECT_TRUE(engine::Application::IsQuitRequested());
+    engine::Application::ClearQuitRequest();
+}
+
+}  // namespace
