@@ -1,0 +1,72 @@
+#include "engine/platform/Host.h"
+
+#include <memory>
+
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/MainLoop.h"
+#include "engine/core/Resources.h"
+#include "engine/input/DragTracker.h"
+#include "engine/platform/NetworkReachability.h"
+#include "engine/platform/Screen.h"
+#include "engine/platform/Settings.h"
+#include "engine/render/OffscreenTarget.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/Window.h"
+#include "engine/video/VideoClip.h"
+
+namespace engine {
+
+void Host::RegisterResourceLoaders() {
+    RegisterSpriteLoaders();
+    RegisterAudioLoaders();
+    RegisterVideoLoaders();
+}
+
+void Host::Configure(const HostOptions& options) {
+    RegisterResourceLoaders();
+    Settings::Load(Resources::Root() / "settings.json", options.settingsFile);
+    Network::SetForcedOffline(options.offline || Settings::GetBool("offline"));
+    if (Settings::Has("input.dragThreshold")) {
+        DragTracker::SetDefaultThreshold(
+            static_cast<float>(Settings::GetNumber("input.dragThreshold", 5.0)));
+    }
+    Screen::SetSize(static_cast<int>(Settings::GetInt("window.width", Screen::DefaultWidth)),
+                    static_cast<int>(Settings::GetInt("window.height", Screen::DefaultHeight)));
+    Application::SetHeadless(options.headless || options.screenshot.has_value());
+}
+
+int Host::Run(Engine& engine, const HostOptions& options) {
+    std::unique_ptr<OffscreenTarget> offscreen;
+    MainLoopOptions loop;
+    loop.maxFrames = options.frames;
+    loop.paceFrames = false;
+    if (options.screenshot) {
+        offscreen = std::make_unique<OffscreenTarget>(Screen::Width(), Screen::Height());
+        if (!offscreen->IsValid()) {
+            return 1;
+        }
+    } else if (!options.headless) {
+        WindowOptions window;
+        window.width = Screen::Width();
+        window.height = Screen::Height();
+        window.vsync = Settings::GetBool("window.vsync", true);
+        window.renderer = Settings::GetString("window.renderer");
+        if (!engine.GetSystem<WindowSystem>().Open(window)) {
+            return 1;
+        }
+        engine.GetSystem<AudioSystem>().OpenDevice();
+        engine.SetClock(std::make_unique<SteadyFrameClock>());
+        loop.paceFrames = true;
+    }
+    RunMainLoop(engine, loop);
+    if (offscreen && !offscreen->SavePng(*options.screenshot)) {
+        return 1;
+    }
+    return 0;
+}
+
+}  // namespace engine

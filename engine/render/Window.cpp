@@ -1,0 +1,337 @@
+#include "engine/render/Window.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <optional>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
+
+namespace engine {
+
+struct WindowState {
+    SDL_Window* window = nullptr;
+    SDL_Renderer* renderer = nullptr;
+    std::unique_ptr<SdlRenderBackend> backend;
+    int pictureWidth = 540;
+    int pictureHeight = 960;
+    int viewX = 0;
+    int viewY = 0;
+    int viewW = 540;
+    int viewH = 960;
+    bool focused = true;
+    bool minimized = false;
+    bool mouseDown = false;
+    SDL_FingerID finger = 0;
+    bool fingerDown = false;
+    bool videoInit = false;
+};
+
+namespace {
+
+std::optional<Key> MapKey(SDL_Keycode code) {
+    if (code >= SDLK_a && code <= SDLK_z) {
+        return static_cast<Key>(static_cast<int>(Key::A) + (code - SDLK_a));
+    }
+    if (code >= SDLK_0 && code <= SDLK_9) {
+        return static_cast<Key>(static_cast<int>(Key::Digit0) + (code - SDLK_0));
+    }
+    if (code >= SDLK_F1 && code <= SDLK_F12) {
+        return static_cast<Key>(static_cast<int>(Key::F1) + (code - SDLK_F1));
+    }
+    switch (code) {
+        case SDLK_ESCAPE:
+        case SDLK_AC_BACK:
+            return Key::Escape;
+        case SDLK_RETURN:
+            return Key::Return;
+        case SDLK_SPACE:
+            return Key::Space;
+        case SDLK_BACKSPACE:
+            return Key::Backspace;
+        case SDLK_TAB:
+            return Key::Tab;
+        case SDLK_UP:
+            return Key::Up;
+        case SDLK_DOWN:
+            return Key::Down;
+        case SDLK_LEFT:
+            return Key::Left;
+        case SDLK_RIGHT:
+            return Key::Right;
+        default:
+            return std::nullopt;
+    }
+}
+
+}  // namespace
+
+WindowSystem::WindowSystem() : _state(std::make_unique<WindowState>()) {}
+
+WindowSystem::~WindowSystem() {
+    if (Engine::Exists()) {
+        if (auto* render = Engine::Current().FindSystem<RenderSystem>();
+            render != nullptr && render->GetBackend() == _state->backend.get()) {
+            render->SetBackend(nullptr);
+        }
+    }
+    _state->backend.reset();
+    if (_state->renderer != nullptr) {
+        SDL_DestroyRenderer(_state->renderer);
+    }
+    if (_state->window != nullptr) {
+        SDL_DestroyWindow(_state->window);
+    }
+    if (_state->videoInit) {
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    }
+}
+
+bool WindowSystem::IsOpen() const {
+    return _state->window != nullptr;
+}
+bool WindowSystem::HasFocus() const {
+    return _state->focused && !_state->minimized;
+}
+
+bool WindowSystem::Open(const WindowOptions& options) {
+    // Touch must not also arrive as mouse events, nor the mouse as touches.
+    SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_MOUSE_TOUCH_EVENTS, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    // Naming a driver switches SDL's draw batching off unless asked for; keep it on.
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+        Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    _state->videoInit = true;
+    _state->pictureWidth = std::max(1, options.width);
+    _state->pictureHeight = std::max(1, options.height);
+    // Fit the portrait picture onto the desktop (leave room for panels), keeping its shape.
+    int w = _state->pictureWidth;
+    int h = _state->pictureHeight;
+    SDL_Rect usable;
+    if (SDL_GetDisplayUsableBounds(0, &usable) == 0 && usable.w > 0 && usable.h > 0) {
+        const float fit =
+            std::min({1.0f, static_cast<float>(usable.w) * 0.95f / static_cast<float>(w),
+                      static_cast<float>(usable.h) * 0.92f / static_cast<float>(h)});
+        w = std::max(1, static_cast<int>(static_cast<float>(w) * fit));
+        h = std::max(1, static_cast<int>(static_cast<float>(h) * fit));
+    }
+    _state->window =
+        SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, w,
+                         h, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (_state->window == nullptr) {
+        Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        return false;
+    }
+    const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
+    if (options.renderer != "software") {
+        _state->renderer = SDL_CreateRenderer(_state->window, -1, SDL_RENDERER_ACCELERATED | vsync);
+    }
+    if (_state->renderer == nullptr) {
+        _state->renderer = SDL_CreateRenderer(_state->window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (_state->renderer == nullptr) {
+        Log::Error(std::string("cannot make a renderer: ") + SDL_GetError());
+        return false;
+    }
+    _state->backend = std::make_unique<SdlRenderBackend>(_state->renderer);
+    FitPicture();
+    Engine::Current().GetSystem<RenderSystem>().SetBackend(_state->backend.get());
+    return true;
+}
+
+std::string WindowSystem::RendererName() const {
+    return _state->backend ? _state->backend->RendererName() : "";
+}
+
+void WindowSystem::FitPicture() {
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(_state->renderer, &outW, &outH);
+    if (outW <= 0 || outH <= 0) {
+        return;
+    }
+    const float scale =
+        std::min(static_cast<float>(outW) / static_cast<float>(_state->pictureWidth),
+                 static_cast<float>(outH) / static_cast<float>(_state->pictureHeight));
+    _state->viewW = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(_state->pictureWidth) * scale)));
+    _state->viewH = std::max(
+        1, static_cast<int>(std::lround(static_cast<float>(_state->pictureHeight) * scale)));
+    _state->viewX = (outW - _state->viewW) / 2;
+    _state->viewY = (outH - _state->viewH) / 2;
+    _state->backend->SetViewport(_state->viewX, _state->viewY, _state->viewW, _state->viewH);
+    Screen::SetSize(_state->viewW, _state->viewH);
+}
+
+void WindowSystem::ToggleFullscreen() {
+    const bool full = (SDL_GetWindowFlags(_state->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
+    SDL_SetWindowFullscreen(_state->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    FitPicture();
+}
+
+void WindowSystem::BeginFrame() {
+    PumpEvents();
+    _focus.OnFocusChanged(HasFocus());
+    if (!_focus.IsPaused()) {
+        return;
+    }
+    while (_focus.IsPaused() && !Application::IsQuitRequested()) {
+        WaitEvents(100);
+        _focus.OnFocusChanged(HasFocus());
+    }
+    // The time spent paused is not game time: start the clock afresh.
+    Engine::Current().SetClock(std::make_unique<SteadyFrameClock>());
+}
+
+void WindowSystem::PumpEvents() {
+    if (_state->window == nullptr) {
+        return;
+    }
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+        HandleEvent(&event);
+    }
+}
+
+void WindowSystem::WaitEvents(int milliseconds) {
+    if (_state->window == nullptr) {
+        return;
+    }
+    SDL_Event event;
+    if (SDL_WaitEventTimeout(&event, milliseconds) != 0) {
+        HandleEvent(&event);
+        PumpEvents();
+    }
+}
+
+void WindowSystem::HandleEvent(const void* raw) {
+    const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
+    // Window coordinates (points) to picture pixels from the picture's top-left.
+    auto toPicture = [&](float x, float y) {
+        int winW = 1;
+        int winH = 1;
+        int outW = 1;
+        int outH = 1;
+        SDL_GetWindowSize(_state->window, &winW, &winH);
+        SDL_GetRendererOutputSize(_state->renderer, &outW, &outH);
+        const float sx = static_cast<float>(outW) / static_cast<float>(std::max(1, winW));
+        const float sy = static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
+        return Vector2{x * sx - static_cast<float>(_state->viewX),
+                       y * sy - static_cast<float>(_state->viewY)};
+    };
+    switch (e.type) {
+        case SDL_QUIT:
+            Application::Quit();
+            break;
+        case SDL_WINDOWEVENT:
+            switch (e.window.event) {
+                case SDL_WINDOWEVENT_SIZE_CHANGED:
+                    FitPicture();
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_LOST:
+                    _state->focused = false;
+                    break;
+                case SDL_WINDOWEVENT_FOCUS_GAINED:
+                    _state->focused = true;
+                    break;
+                case SDL_WINDOWEVENT_MINIMIZED:
+                    _state->minimized = true;
+                    break;
+                case SDL_WINDOWEVENT_RESTORED:
+                case SDL_WINDOWEVENT_MAXIMIZED:
+                    _state->minimized = false;
+                    break;
+                default:
+                    break;
+            }
+            break;
+        case SDL_MOUSEBUTTONDOWN:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                !_state->fingerDown) {
+                _state->mouseDown = true;
+                SDL_CaptureMouse(SDL_TRUE);
+                Input::QueuePointerEvent(
+                    PointerEventType::Down,
+                    toPicture(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_MOUSEMOTION:
+            if (e.motion.which != SDL_TOUCH_MOUSEID && _state->mouseDown) {
+                Input::QueuePointerEvent(
+                    PointerEventType::Move,
+                    toPicture(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+            }
+            break;
+        case SDL_MOUSEBUTTONUP:
+            if (e.button.which != SDL_TOUCH_MOUSEID && e.button.button == SDL_BUTTON_LEFT &&
+                _state->mouseDown) {
+                _state->mouseDown = false;
+                SDL_CaptureMouse(SDL_FALSE);
+                Input::QueuePointerEvent(
+                    PointerEventType::Up,
+                    toPicture(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+            }
+            break;
+        case SDL_FINGERDOWN:
+        case SDL_FINGERMOTION:
+        case SDL_FINGERUP: {
+            // The first finger is the pointer; others are ignored (single touch).
+            if (e.type == SDL_FINGERDOWN && (_state->fingerDown || _state->mouseDown)) {
+                break;
+            }
+            if (e.type != SDL_FINGERDOWN &&
+                (!_state->fingerDown || e.tfinger.fingerId != _state->finger)) {
+                break;
+            }
+            int winW = 1;
+            int winH = 1;
+            SDL_GetWindowSize(_state->window, &winW, &winH);
+            const Vector2 at = toPicture(e.tfinger.x * static_cast<float>(winW),
+                                         e.tfinger.y * static_cast<float>(winH));
+            if (e.type == SDL_FINGERDOWN) {
+                _state->fingerDown = true;
+                _state->finger = e.tfinger.fingerId;
+                Input::QueuePointerEvent(PointerEventType::Down, at);
+            } else if (e.type == SDL_FINGERMOTION) {
+                Input::QueuePointerEvent(PointerEventType::Move, at);
+            } else {
+                _state->fingerDown = false;
+                Input::QueuePointerEvent(PointerEventType::Up, at);
+            }
+            break;
+        }
+        case SDL_KEYDOWN:
+        case SDL_KEYUP: {
+            const bool down = e.type == SDL_KEYDOWN;
+            const SDL_Keycode code = e.key.keysym.sym;
+            if (down && e.key.repeat == 0 &&
+                (code == SDLK_F11 || (code == SDLK_RETURN && (e.key.keysym.mod & KMOD_ALT) != 0))) {
+                ToggleFullscreen();
+                break;
+            }
+            if (e.key.repeat != 0) {
+                break;
+            }
+            if (auto key = MapKey(code)) {
+                Input::QueueKeyEvent(*key, down);
+            }
+            break;
+        }
+        default:
+            break;
+    }
+}
+
+}  // namespace engine

@@ -1,0 +1,58 @@
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "engine/core/EngineSystem.h"
+#include "engine/platform/FocusPause.h"
+
+namespace engine {
+
+class SdlRenderBackend;
+struct WindowState;
+
+struct WindowOptions {
+    std::string title = "slingclimb";
+    // The picture's size in pixels before fitting to the desktop; its shape is kept (letterboxed).
+    int width = 540;
+    int height = 960;
+    bool vsync = true;
+    // "software" forces SDL's software renderer; empty lets SDL pick (accelerated where it can).
+    std::string renderer;
+};
+
+// The desktop window: an SDL window and renderer, the render system's backend while it lives,
+// and the source of input. Each frame (before everything else) it takes the window's events:
+// mouse or touch (never both for one action) and keys go to Input, the close button quits,
+// F11 and Alt+Enter toggle desktop full screen, resizing re-fits the letterboxed picture and sets
+// the screen size to its pixel size (high-DPI aware). The mouse is captured while a button is
+// held so that a release outside the window still ends the press. Losing focus pauses the game
+// unless it runs in the background (FocusPause).
+class WindowSystem : public EngineSystem {
+public:
+    WindowSystem();
+    ~WindowSystem() override;
+    int Order() const override { return -2000; }
+    // Takes the events; while the game is paused by a focus loss, waits here for focus to return.
+    void BeginFrame() override;
+
+    // Opens the window; logs the reason and returns false when there is no display.
+    bool Open(const WindowOptions& options);
+    bool IsOpen() const;
+    // Handles the pending events (the host also calls it while the game is paused).
+    void PumpEvents();
+    // Waits up to `milliseconds` for an event, then handles what arrived.
+    void WaitEvents(int milliseconds);
+    bool HasFocus() const;
+    void ToggleFullscreen();
+    std::string RendererName() const;
+
+private:
+    void FitPicture();
+    void HandleEvent(const void* event);
+
+    std::unique_ptr<WindowState> _state;
+    FocusPause _focus;
+};
+
+}  // namespace engine
