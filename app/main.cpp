@@ -9,9 +9,9 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/platform/Host.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserPaths.h"
 #include "game/frame/SceneBuildIndex.h"
@@ -54,7 +54,13 @@ int main(int argc, char** argv) {
     if (!engine::Resources::SetRoot(engine::Resources::DefaultRoot(ec ? argv[0] : exe))) {
         return 1;
     }
-    engine::Application::SetHeadless(cl.headless);
+    engine::HostOptions host;
+    host.headless = cl.headless;
+    host.frames = cl.frames;
+    host.screenshot = cl.screenshot;
+    host.settingsFile = cl.settingsFile;
+    host.offline = cl.offline;
+    engine::Host::Configure(host);
     if (cl.scene) {
         game::StartupOptions::firstScene = *cl.scene;
     }
@@ -65,14 +71,11 @@ int main(int argc, char** argv) {
     game::RegisterGameScenes();
     engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
 
-    engine::MainLoopOptions loop;
-    loop.maxFrames = cl.frames;
-    loop.paceFrames = !cl.headless;
-    engine::RunMainLoop(engine, loop);
+    const int exitCode = engine::Host::Run(engine, host);
     if (cl.stateJson) {
         std::cout << app::StateReportJson(logCounter) << "\n";
     }
     engine.UnloadEverything();
     engine::PreferenceStore::Close();
-    return 0;
+    return exitCode;
 }
