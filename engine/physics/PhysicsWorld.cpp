@@ -118,6 +118,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     slot.writtenAngle = frame.angle;
     slot.used = true;
     rb._slot = index + 1;
+    ++_bodyEpoch;
     ApplyMass(rb);
     // Colliders below find their new body at the next step.
 }
@@ -139,6 +140,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
         }
     }
     _world.DestroyBody(slot.body);
+    ++_bodyEpoch;
     slot = BodySlot{};
     _freeBodies.push_back(index);
     rb._slot = 0;
@@ -249,10 +251,17 @@ void PhysicsWorld::DropFixtures(ColliderSlot& slot) {
 }
 
 void PhysicsWorld::SyncCollider(ColliderSlot& slot, Collider2D& collider) {
-    const std::uint32_t want = HostSlotFor(collider);
     Transform& t = collider.GetTransform();
     const std::uint64_t version = t.Version();
+    // Reparenting moves the transform, and bodies joining or leaving move the epoch, so the host
+    // only needs looking for again when one of them changed.
+    if (version == slot.version && collider._shapeRevision == slot.builtRevision &&
+        slot.bodyEpoch == _bodyEpoch && slot.hostSlot != kUnbuilt) {
+        return;
+    }
+    const std::uint32_t want = HostSlotFor(collider);
     const bool hostChanged = want != slot.hostSlot;
+    slot.bodyEpoch = _bodyEpoch;
     if (!hostChanged && version == slot.version && collider._shapeRevision == slot.builtRevision) {
         return;
     }

@@ -61,6 +61,7 @@ private:
         std::uint64_t version = 0;
         std::uint32_t builtRevision = 0;
         std::uint32_t reportedRevision = 0;
+        std::uint64_t bodyEpoch = 0;  // _bodyEpoch when the host was last looked for
         Affine toBody;
         bool used = false;
     };
@@ -81,6 +82,7 @@ private:
     std::vector<ColliderSlot> _colliders;
     std::vector<std::uint32_t> _freeColliders;
     std::vector<ContactEvent> _events;
+    std::uint64_t _bodyEpoch = 1;  // grows whenever a body joins or leaves
 };
 
 // Calls the matching contact hook of every component on the colliders' objects and on their
