@@ -1,3 +1,6 @@
+#include <time.h>
+
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <iostream>
@@ -11,6 +14,8 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Time.h"
+#include "engine/input/Input.h"
 #include "engine/platform/Host.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserPaths.h"
@@ -68,6 +73,11 @@ int main(int argc, char** argv) {
     app::LogCounter logCounter;
     engine::PreferenceStore::Open(engine::UserPaths::DataDirectory());
     engine::Engine engine;
+    if ((cl.recordFile && !engine::Input::StartRecording(*cl.recordFile)) ||
+        (cl.replayFile && !engine::Input::StartReplay(*cl.replayFile))) {
+        engine::PreferenceStore::Close();
+        return 1;  // the input system logged which file and what is wrong
+    }
     game::RegisterGameScenes();
     engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
 
