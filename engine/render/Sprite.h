@@ -7,17 +7,10 @@
 #include <vector>
 
 #include "engine/core/Vector.h"
+#include "engine/render/SpriteFrameList.h"
 #include "engine/render/Texture.h"
 
 namespace engine {
-
-// A rectangle of pixels in a texture (top-left origin) in whole pixels.
-struct PixelRect {
-    int x = 0;
-    int y = 0;
-    int width = 0;
-    int height = 0;
-};
 
 // One frame of a sprite sheet: a rectangle of a texture, its pivot (0..1 from the rectangle's
 // bottom-left, (0.5, 0.5) is the centre) and its scale in pixels per world unit.
@@ -50,23 +43,6 @@ struct SpriteSheet {
     std::shared_ptr<Texture> texture;
     std::vector<std::shared_ptr<Sprite>> frames;  // in the order of the frame list
 };
-
-// The frame list of a sheet:
-//   {"pixelsPerUnit": 100,
-//    "frames": [{"name": "idle_00", "rect": [x, y, w, h], "pivot": [0.5, 0]}, ...]}
-// rect is in pixels from the picture's top-left; pivot is optional (centre). Returns nullopt and
-// sets `error` (naming the key) when the text is not such a list or a rectangle leaves the picture.
-struct SpriteFrameDef {
-    std::string name;
-    PixelRect rect;
-    Vector2 pivot{0.5f, 0.5f};
-};
-struct SpriteFrameList {
-    float pixelsPerUnit = 100.0f;
-    std::vector<SpriteFrameDef> frames;
-};
-std::optional<SpriteFrameList> ParseSpriteFrameList(std::string_view json, int imageWidth,
-                                                    int imageHeight, std::string& error);
 
 // Every frame found at `path`: the frames of the sheet there, or, when the path is a folder, the
 // frames of every sheet below it in path order. Empty when there is none (not an error).
