@@ -436,6 +436,7 @@ Scene& Engine::PersistentScene() {
 }
 
 void Engine::UnloadScene(Scene& scene) {
+    scene._unloading = true;
     // Tear down every root, then drop the scene.
     while (!scene._roots.empty()) {
         GameObject& root = *scene._roots.front();

@@ -19,6 +19,8 @@ public:
     int GetBuildIndex() const { return _buildIndex; }
     const std::string& GetName() const { return _name; }
     bool IsLoaded() const { return _loaded; }
+    // True while the scene is being torn down (its objects get OnDisable / OnDestroy).
+    bool IsUnloading() const { return _unloading; }
     std::size_t GetRootCount() const { return _roots.size(); }
     GameObject& GetRoot(std::size_t index) const { return *_roots[index]; }
 
@@ -41,6 +43,7 @@ private:
     int _buildIndex;
     std::string _name;
     bool _loaded = false;
+    bool _unloading = false;
     std::vector<std::unique_ptr<GameObject>> _roots;
 };
 

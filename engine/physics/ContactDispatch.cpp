@@ -2,6 +2,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/Scene.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -67,7 +68,10 @@ void Call(Component& c, ContactPhase phase, Collider2D& other, const Collision2D
 
 void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other,
                      const Collision2D* collision) {
-    if (!object.IsActiveInHierarchy()) {
+    // Inactive objects hear nothing, and neither do the objects of a scene being unloaded (its
+    // colliders leaving one after another are not news to it).
+    if (!object.IsActiveInHierarchy() ||
+        (object.GetScene() != nullptr && object.GetScene()->IsUnloading())) {
         return;
     }
     std::vector<Component*>& components = Buffers().Acquire();

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
@@ -71,6 +72,31 @@ TEST_F(ContactTest, DestroyingATouchingColliderDeliversTheExit) {
     EXPECT_EQ(areaLog.Take(), Events{"TriggerExit:mover"});
     Frames(3);
     EXPECT_TRUE(areaLog.Take().empty());
+}
+
+TEST_F(ContactTest, UnloadingASceneTellsOnlyTheObjectsThatStay) {
+    static int exitsInScene = 0;
+    exitsInScene = 0;
+    struct ExitCounter : Component {
+        void OnTriggerExit2D(Collider2D&) override { ++exitsInScene; }
+    };
+    GameObject& keeper = Box("keeper", {0, 0, 0}, {2, 2}, true);
+    auto& keeperLog = keeper.AddComponent<ContactLog>();
+    SceneManager::DontDestroyOnLoad(keeper);
+    SceneManager::RegisterScene(1, "stage", [](Scene&) {
+        Box("area", {0, 0, 0}, {2, 2}, true).AddComponent<ExitCounter>();
+        GameObject& mover = Box("mover", {0, 0, 0}, {0.5f, 0.5f});
+        mover.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
+        mover.AddComponent<ExitCounter>();
+    });
+    SceneManager::RegisterScene(2, "empty", [](Scene&) {});
+    SceneManager::LoadSceneAsync(1);
+    Frames(4);
+    EXPECT_EQ(keeperLog.Take(), Events{"TriggerEnter:mover"});
+    SceneManager::LoadSceneAsync(2);
+    Frames(2);
+    EXPECT_EQ(keeperLog.Take(), Events{"TriggerExit:mover"});
+    EXPECT_EQ(exitsInScene, 0);
 }
 
 TEST_F(ContactTest, DeactivatingTheObjectDeliversTheExitToTheOtherSideOnly) {
