@@ -189,6 +189,20 @@ TEST_F(ContactTest, ChildCollidersJoinTheBodyAndFollowTheMirror) {
     EXPECT_NEAR(hand.GetTransform().GetPosition().y, player.GetTransform().GetPosition().y, 1e-4f);
 }
 
+TEST_F(ContactTest, MovingAChildColliderWithinItsBodyMovesItsShape) {
+    GameObject& player = GameObject::Create("player");
+    FloatingBody(player);
+    GameObject& hand = Box("hand", {0, 0, 0}, {0.2f, 0.2f}, true, &player.GetTransform());
+    auto& handLog = hand.AddComponent<ContactLog>();
+    Box("point", {0, 2, 0}, {0.5f, 0.5f}, true);
+    Frames(2);
+    EXPECT_TRUE(handLog.Take().empty());
+    hand.GetTransform().SetLocalPosition({0, 2, 0});  // an animation reaching up
+    Frames(2);
+    EXPECT_EQ(handLog.Take(), Events{"TriggerEnter:point"});
+    EXPECT_EQ(player.GetTransform().GetPosition(), Vector3(0, 0, 0)) << "the body stays put";
+}
+
 TEST_F(ContactTest, TurningAroundInsideAnAreaMakesNoSpuriousEvents) {
     GameObject& player = GameObject::Create("player");
     FloatingBody(player);

@@ -90,6 +90,42 @@ TEST_F(RigidbodyTest, ValuesSetBeforeTheBodyExistsAreApplied) {
     EXPECT_NEAR(made->GetTransform().GetPosition().x, 0.2f, 1e-4f);
 }
 
+TEST_F(RigidbodyTest, BodyTypesDecideWhatMovesThem) {
+    struct Case {
+        RigidbodyType2D type;
+        Vector2 expected;  // position after 50 steps with velocity (1, 0) set
+    };
+    for (const Case c : {Case{RigidbodyType2D::Kinematic, {1.0f, 0.0f}},
+                         Case{RigidbodyType2D::Static, {0.0f, 0.0f}}}) {
+        GameObject& o = GameObject::Create("body");
+        o.AddComponent<CircleCollider2D>();
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetBodyType(c.type);
+        rb.SetVelocity({1.0f, 0.0f});
+        Frames(60);
+        EXPECT_NEAR(rb.GetPosition().x, c.expected.x, 1e-4f) << static_cast<int>(c.type);
+        EXPECT_NEAR(rb.GetPosition().y, c.expected.y, 1e-4f)
+            << "no gravity for " << static_cast<int>(c.type);
+        Destroy(o);
+        Frame();
+    }
+}
+
+TEST_F(RigidbodyTest, AForceActsOverOneStep) {
+    GameObject& o = GameObject::Create("pushed");
+    o.AddComponent<CircleCollider2D>();
+    auto& rb = o.AddComponent<Rigidbody2D>();
+    rb.SetGravityScale(0.0f);
+    rb.SetMass(2.0f);
+    Frame();  // no fixed step in the first 1/60 s frame
+    rb.AddForce({10.0f, 0.0f});
+    EXPECT_EQ(rb.GetVelocity(), Vector2{});
+    Frame();
+    EXPECT_NEAR(rb.GetVelocity().x, 10.0f / 2.0f * 0.02f, 1e-5f);
+    Frame();
+    EXPECT_NEAR(rb.GetVelocity().x, 0.1f, 1e-5f) << "forces are cleared after the step";
+}
+
 TEST_F(RigidbodyTest, WorldGravityIsEarthsDownwards) {
     EXPECT_EQ(GetEngine().GetSystem<PhysicsSystem>().GetGravity(), Vector2(0.0f, -9.81f));
 }
