@@ -122,6 +122,7 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
+    _reportedKeys.clear();
     ResetLayers();
 }
 
@@ -189,11 +190,16 @@ bool Animator::HasState(int layer, int stateHash) const {
 }
 
 void Animator::AddEventHandler(std::string functionName, EventHandler handler) {
-    _handlers.push_back({std::move(functionName), std::move(handler), {}, false});
+    _handlers.push_back({std::move(functionName),
+                         std::make_shared<const EventHandler>(std::move(handler)),
+                         {},
+                         false});
 }
 
 void Animator::AddEventHandler(std::string functionName, Component& owner, EventHandler handler) {
-    _handlers.push_back({std::move(functionName), std::move(handler), Ref<Component>(owner), true});
+    _handlers.push_back({std::move(functionName),
+                         std::make_shared<const EventHandler>(std::move(handler)),
+                         Ref<Component>(owner), true});
 }
 
 void Animator::RemoveEventHandlers(std::string_view functionName) {
@@ -205,6 +211,14 @@ void Animator::ReportOnce(const std::string& message) {
         _reported.push_back(message);
         Log::Warning(message);
     }
+}
+
+bool Animator::FirstReport(const void* key) {
+    if (std::find(_reportedKeys.begin(), _reportedKeys.end(), key) != _reportedKeys.end()) {
+        return false;
+    }
+    _reportedKeys.push_back(key);
+    return true;
 }
 
 void Animator::ApplyRequests() {
@@ -281,8 +295,10 @@ void Animator::ApplyTracks(const AnimatorState& state, double time) {
     for (const AnimationTrack& track : state.tracks) {
         GameObject* target = FindByPath(GetGameObject(), track.path);
         if (target == nullptr) {
-            ReportOnce("Animator on '" + GetGameObject().GetName() + "': state '" + state.name +
-                       "' animates '" + JoinPath(track.path) + "', which is not found");
+            if (FirstReport(&track)) {
+                ReportOnce("Animator on '" + GetGameObject().GetName() + "': state '" + state.name +
+                           "' animates '" + JoinPath(track.path) + "', which is not found");
+            }
             continue;
         }
         ApplyProperty(*target, track.property, track.Evaluate(static_cast<float>(local)));
@@ -333,11 +349,11 @@ void Animator::Dispatch(const AnimatorState& state, const AnimationEvent& e) {
             }
         }
         handled = true;
-        const EventHandler call = _handlers[i].call;  // a handler may add handlers
-        CallGuarded(*owner, "AnimationEvent " + e.functionName, [&] { call(e); });
+        const std::shared_ptr<const EventHandler> call = _handlers[i].call;
+        CallGuarded(*owner, "AnimationEvent", [&] { (*call)(e); });
     }
     std::erase_if(_handlers, [](const Handler& h) { return h.owned && !h.owner; });
-    if (!handled) {
+    if (!handled && FirstReport(&e)) {
         ReportOnce("Animator on '" + GetGameObject().GetName() + "': event '" + e.functionName +
                    "' of state '" + state.name + "' has no handler");
     }

@@ -90,7 +90,7 @@ private:
     };
     struct Handler {
         std::string name;
-        EventHandler call;
+        std::shared_ptr<const EventHandler> call;  // shared: a handler may add handlers
         Ref<Component> owner;
         bool owned = false;
     };
@@ -102,12 +102,16 @@ private:
     void Dispatch(const AnimatorState& state, const AnimationEvent& e);
     void Enqueue(int stateHash, int layer, float normalizedTime, std::string_view name);
     void ReportOnce(const std::string& message);
+    // True the first time for `key` (a track or an event of the controller) since the controller
+    // was set, so that a steady frame builds no messages.
+    bool FirstReport(const void* key);
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<LayerState> _layers;
     std::vector<Request> _requests;  // in call order; the last one for a layer wins
     std::vector<Handler> _handlers;
     std::vector<std::string> _reported;  // problems already logged once
+    std::vector<const void*> _reportedKeys;
     float _speed = 1.0f;
     bool _unscaledTime = false;
     bool _registered = false;
