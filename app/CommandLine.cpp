@@ -32,6 +32,8 @@ std::string UsageText() {
            "  --replay FILE      play the input events of FILE instead of the mouse\n"
            "  --autoplay         a bot plays through the real input path\n"
            "  --offline          behave as if there were no network\n"
+           "  --startup-probe N  (benchmarks) print the monotonic time of scene N's first frame, "
+           "then quit\n"
            "  --help, --version\n";
 }
 
@@ -57,16 +59,16 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 error = "--frames needs a whole number, not '" + *v + "'";
                 return std::nullopt;
             }
-        } else if (a == "--scene") {
+        } else if (a == "--scene" || a == "--startup-probe") {
             const std::string* v = value(i, a);
             if (v == nullptr)
                 return std::nullopt;
             int scene = 0;
             if (!ParseNumber(*v, scene)) {
-                error = "--scene needs a build index, not '" + *v + "'";
+                error = a + " needs a build index, not '" + *v + "'";
                 return std::nullopt;
             }
-            cl.scene = scene;
+            (a == "--scene" ? cl.scene : cl.startupProbe) = scene;
         } else if (a == "--data-dir" || a == "--settings" || a == "--screenshot" ||
                    a == "--record" || a == "--replay") {
             const std::string* v = value(i, a);

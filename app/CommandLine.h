@@ -16,6 +16,9 @@ struct CommandLine {
     std::optional<std::string> recordFile;
     std::optional<std::string> replayFile;
     std::optional<int> scene;
+    // Benchmarks: print the monotonic clock when the first frame of this scene has been presented,
+    // then quit.
+    std::optional<int> startupProbe;
     bool stateJson = false;
     bool autoplay = false;
     bool offline = false;

@@ -65,6 +65,24 @@ int main(int argc, char** argv) {
     host.screenshot = cl.screenshot;
     host.settingsFile = cl.settingsFile;
     host.offline = cl.offline;
+    if (cl.startupProbe) {
+        // The first presented frame of the scene is the one after the frame that activated it.
+        host.afterFrame = [scene = *cl.startupProbe, activeSince = std::uint64_t{0}]() mutable {
+            const engine::Scene* active = engine::SceneManager::GetActiveScene();
+            if (active == nullptr || active->GetBuildIndex() != scene) {
+                return true;
+            }
+            if (activeSince == 0) {
+                activeSince = engine::Time::FrameCount();
+                return true;
+            }
+            timespec now{};
+            clock_gettime(CLOCK_MONOTONIC, &now);
+            std::cout << "startup-probe " << now.tv_sec * 1'000'000'000LL + now.tv_nsec
+                      << std::endl;
+            return false;
+        };
+    }
     engine::Host::Configure(host);
     if (cl.scene) {
         game::StartupOptions::firstScene = *cl.scene;

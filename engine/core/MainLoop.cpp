@@ -18,6 +18,9 @@ std::uint64_t RunMainLoop(Engine& engine, const MainLoopOptions& options) {
         if (options.maxFrames != 0 && frames >= options.maxFrames) {
             break;
         }
+        if (options.afterFrame && !options.afterFrame()) {
+            break;
+        }
         const int fps = Application::TargetFrameRate();
         if (options.paceFrames && fps > 0) {
             next += std::chrono::nanoseconds(1'000'000'000LL / fps);

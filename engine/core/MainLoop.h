@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 
 namespace engine {
 
@@ -11,6 +12,8 @@ struct MainLoopOptions {
     std::uint64_t maxFrames = 0;
     // Sleep to honour Application::TargetFrameRate (windowed runs); headless runs go flat out.
     bool paceFrames = true;
+    // Called after every frame; returning false ends the loop (as a quit would).
+    std::function<bool()> afterFrame;
 };
 
 // Runs frames until Application::Quit() is asked for (or the frame limit is reached), then sends

@@ -44,6 +44,7 @@ int Host::Run(Engine& engine, const HostOptions& options) {
     MainLoopOptions loop;
     loop.maxFrames = options.frames;
     loop.paceFrames = false;
+    loop.afterFrame = options.afterFrame;
     if (options.screenshot) {
         offscreen = std::make_unique<OffscreenTarget>(Screen::Width(), Screen::Height());
         if (!offscreen->IsValid()) {

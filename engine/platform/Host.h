@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 
 namespace engine {
@@ -14,6 +15,8 @@ struct HostOptions {
     std::optional<std::filesystem::path> screenshot;  // render offscreen, write the last frame
     std::optional<std::filesystem::path> settingsFile;
     bool offline = false;
+    // Called after every frame; returning false ends the run (as a quit would).
+    std::function<bool()> afterFrame;
 };
 
 // Starts and runs the desktop application around an engine: settings, resource loaders, the
