@@ -166,12 +166,19 @@ void SdlRenderBackend::DrawQuad(const std::shared_ptr<Texture>& texture, const S
                              Near(p[1].x, p[2].x);
     const Uint8 r = ToByte(color.r), g = ToByte(color.g), b = ToByte(color.b), a = ToByte(color.a);
     if (axisAligned) {
-        const SDL_FRect dst{std::min(p[0].x, p[1].x), std::min(p[0].y, p[3].y),
-                            std::fabs(p[1].x - p[0].x), std::fabs(p[0].y - p[3].y)};
+        // Whole pixels: edges land on pixel boundaries and unscaled pictures take SDL's plain blit.
+        const int left = static_cast<int>(std::lround(std::min(p[0].x, p[1].x)));
+        const int right = static_cast<int>(std::lround(std::max(p[0].x, p[1].x)));
+        const int top = static_cast<int>(std::lround(std::min(p[0].y, p[3].y)));
+        const int bottom = static_cast<int>(std::lround(std::max(p[0].y, p[3].y)));
+        if (right <= left || bottom <= top) {
+            return;
+        }
+        const SDL_Rect dst{left, top, right - left, bottom - top};
         if (sdlTexture == nullptr) {
             SDL_SetRenderDrawBlendMode(_renderer, SDL_BLENDMODE_BLEND);
             SDL_SetRenderDrawColor(_renderer, r, g, b, a);
-            SDL_RenderFillRectF(_renderer, &dst);
+            SDL_RenderFillRect(_renderer, &dst);
             return;
         }
         // The picture is mirrored when the corners run the other way on screen or in the texture.
@@ -189,10 +196,10 @@ void SdlRenderBackend::DrawQuad(const std::shared_ptr<Texture>& texture, const S
         SDL_SetTextureAlphaMod(sdlTexture, a);
         const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
         if (flip == 0) {
-            SDL_RenderCopyF(_renderer, sdlTexture, &src, &dst);
+            SDL_RenderCopy(_renderer, sdlTexture, &src, &dst);
         } else {
-            SDL_RenderCopyExF(_renderer, sdlTexture, &src, &dst, 0.0, nullptr,
-                              static_cast<SDL_RendererFlip>(flip));
+            SDL_RenderCopyEx(_renderer, sdlTexture, &src, &dst, 0.0, nullptr,
+                             static_cast<SDL_RendererFlip>(flip));
         }
         return;
     }

@@ -1,0 +1,345 @@
+// Whole-run render benchmark: the engine draws 200 sprites and 10 text labels in a 540 x 960
+// window for 600 frames (vsync off, one physics step a frame), and a bare SDL2 loop draws the
+// same textures and texts with no engine around it. Both run in this process under X (Xvfb is
+// started when DISPLAY is unset), once with the renderer SDL picks and once with the software
+// renderer, and the median and p99 frame times and their ratios are printed.
+//
+//   build/release/bench/render_bench [--frames N]
+#include <SDL.h>
+#include <SDL_ttf.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Camera.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/Text.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kSprites = 200;
+constexpr int kLabels = 10;
+constexpr int kWidth = 540;
+constexpr int kHeight = 960;
+constexpr int kWarmup = 30;
+constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+
+struct Stats {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+
+Stats Summarise(std::vector<double> ms) {
+    std::sort(ms.begin(), ms.end());
+    Stats s;
+    if (ms.empty()) {
+        return s;
+    }
+    s.median = ms[ms.size() / 2];
+    s.p99 = ms[std::min(ms.size() - 1,
+                        static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
+    return s;
+}
+
+// Four 64 x 64 pictures: a coloured disc on transparency, like character frames.
+std::vector<std::uint8_t> DiscPixels(int index) {
+    std::vector<std::uint8_t> px(64 * 64 * 4, 0);
+    const std::uint8_t colours[4][3] = {
+        {230, 80, 60}, {60, 200, 90}, {70, 110, 230}, {240, 200, 50}};
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const int dx = x - 32;
+            const int dy = y - 32;
+            if (dx * dx + dy * dy < 30 * 30) {
+                std::uint8_t* p = &px[(y * 64 + x) * 4];
+                p[0] = colours[index][0];
+                p[1] = colours[index][1];
+                p[2] = colours[index][2];
+                p[3] = 255;
+            }
+        }
+    }
+    return px;
+}
+
+// Where sprite i is in frame f (pixels from the top-left): the same path in both loops.
+void SpritePosition(int i, int f, float& x, float& y) {
+    x = static_cast<float>((i * 37 + f * (1 + i % 3)) % (kWidth + 64)) - 32.0f;
+    y = static_cast<float>((i * 53) % (kHeight + 64)) - 32.0f;
+}
+
+std::string LabelText(int i) {
+    return "Label " + std::to_string(i) + ": 12345 points";
+}
+
+// --- the engine ---
+
+class Mover : public engine::Component {
+public:
+    int index = 0;
+    int frame = 0;
+    void Update() override {
+        float x = 0.0f;
+        float y = 0.0f;
+        SpritePosition(index, frame++, x, y);
+        // World units (100 px each), y up, camera centred on the screen.
+        GetTransform().SetPosition(
+            {(x + 32.0f - kWidth / 2.0f) / 100.0f, (kHeight / 2.0f - y - 32.0f) / 100.0f, 0.0f});
+    }
+};
+
+std::vector<double> RunEngine(bool software, int frames, std::string& rendererName) {
+    engine::Log::SetStderrEnabled(true);
+    engine::Application::SetHeadless(false);
+    engine::Engine engine(
+        std::make_unique<engine::FixedFrameClock>(0.02));  // one physics step a frame
+    engine.GetSystem<engine::PhysicsSystem>();
+    engine::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    options.renderer = software ? "software" : "";
+    auto& window = engine.GetSystem<engine::WindowSystem>();
+    if (!window.Open(options)) {
+        return {};
+    }
+    rendererName = window.RendererName();
+    std::vector<std::shared_ptr<engine::Sprite>> sprites;
+    for (int k = 0; k < 4; ++k) {
+        auto texture = std::make_shared<engine::Texture>(64, 64);
+        texture->Pixels() = DiscPixels(k);
+        sprites.push_back(
+            std::make_shared<engine::Sprite>(texture, engine::PixelRect{0, 0, 64, 64}));
+    }
+    auto& camera = engine::GameObject::Create("MainCamera").AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(kHeight / 200.0f);
+    camera.SetBackgroundColor({0.1f, 0.1f, 0.15f, 1.0f});
+    for (int i = 0; i < kSprites; ++i) {
+        engine::GameObject& o = engine::GameObject::Create("sprite");
+        o.AddComponent<engine::SpriteRenderer>().SetSprite(sprites[i % 4]);
+        o.AddComponent<Mover>().index = i;
+    }
+    engine::GameObject& canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>();
+    for (int i = 0; i < kLabels; ++i) {
+        engine::GameObject& label =
+            engine::GameObject::Create<engine::RectTransform>("label", &canvas.GetTransform());
+        auto& rect = static_cast<engine::RectTransform&>(label.GetTransform());
+        rect.SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        rect.SetPivot({0.0f, 1.0f});
+        rect.SetSizeDelta({400.0f, 40.0f});
+        rect.SetAnchoredPosition({20.0f, -20.0f - 90.0f * static_cast<float>(i)});
+        auto& text = label.AddComponent<engine::Text>();
+        text.SetText(LabelText(i));
+        text.SetFontSize(28);
+        text.SetColor({1, 1, 1, 1});
+    }
+    std::vector<double> times;
+    for (int f = 0; f < frames + kWarmup; ++f) {
+        const auto start = Clock::now();
+        engine.RunFrame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (f >= kWarmup) {
+            times.push_back(ms);
+        }
+    }
+    return times;
+}
+
+// --- the bare SDL2 loop ---
+
+std::vector<double> RunBare(bool software, int frames, std::string& rendererName) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
+        return {};
+    }
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          kWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = nullptr;
+    if (!software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    SDL_RendererInfo info;
+    SDL_GetRendererInfo(renderer, &info);
+    rendererName = info.name;
+    std::vector<SDL_Texture*> discs;
+    for (int k = 0; k < 4; ++k) {
+        SDL_Texture* t =
+            SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC, 64, 64);
+        const auto px = DiscPixels(k);
+        SDL_UpdateTexture(t, nullptr, px.data(), 64 * 4);
+        SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+        discs.push_back(t);
+    }
+    TTF_Font* font = TTF_OpenFont(kFont, 28);
+    std::vector<SDL_Texture*> labels;
+    std::vector<SDL_FRect> labelRects;
+    for (int i = 0; i < kLabels && font != nullptr; ++i) {
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(font, LabelText(i).c_str(), SDL_Color{255, 255, 255, 255});
+        labels.push_back(SDL_CreateTextureFromSurface(renderer, s));
+        labelRects.push_back({20.0f, 20.0f + 90.0f * static_cast<float>(i),
+                              static_cast<float>(s->w), static_cast<float>(s->h)});
+        SDL_FreeSurface(s);
+    }
+    std::vector<double> times;
+    for (int f = 0; f < frames + kWarmup; ++f) {
+        const auto start = Clock::now();
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+        }
+        SDL_SetRenderDrawColor(renderer, 25, 25, 38, 255);
+        SDL_RenderClear(renderer);
+        for (int i = 0; i < kSprites; ++i) {
+            float x = 0.0f;
+            float y = 0.0f;
+            SpritePosition(i, f, x, y);
+            const SDL_FRect dst{x, y, 64.0f, 64.0f};
+            SDL_RenderCopyF(renderer, discs[i % 4], nullptr, &dst);
+        }
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            SDL_RenderCopyF(renderer, labels[i], nullptr, &labelRects[i]);
+        }
+        SDL_RenderPresent(renderer);
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (f >= kWarmup) {
+            times.push_back(ms);
+        }
+    }
+    for (SDL_Texture* t : discs) {
+        SDL_DestroyTexture(t);
+    }
+    for (SDL_Texture* t : labels) {
+        SDL_DestroyTexture(t);
+    }
+    if (font != nullptr) {
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return times;
+}
+
+// --- Xvfb ---
+
+pid_t StartXvfbIfNeeded() {
+    if (std::getenv("DISPLAY") != nullptr) {
+        return 0;
+    }
+    for (int display = 90; display < 120; ++display) {
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
+        if (std::filesystem::exists(socket) ||
+            std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
+            continue;
+        }
+        const std::string name = ":" + std::to_string(display);
+        const pid_t pid = fork();
+        if (pid == 0) {
+            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        if (!std::filesystem::exists(socket)) {
+            kill(pid, SIGTERM);
+            waitpid(pid, nullptr, 0);
+            std::fprintf(stderr, "render_bench: Xvfb did not start\n");
+            return -1;
+        }
+        setenv("DISPLAY", name.c_str(), 1);
+        return pid;
+    }
+    return -1;
+}
+
+void Report(const char* mode, const std::string& engineRenderer,
+            const std::vector<double>& engineTimes, const std::string& bareRenderer,
+            const std::vector<double>& bareTimes) {
+    const Stats e = Summarise(engineTimes);
+    const Stats b = Summarise(bareTimes);
+    std::printf(
+        "%-9s engine (%s): median %.3f ms  p99 %.3f ms | bare SDL (%s): median %.3f ms  p99 %.3f "
+        "ms | "
+        "engine/bare: median %.2f  p99 %.2f\n",
+        mode, engineRenderer.c_str(), e.median, e.p99, bareRenderer.c_str(), b.median, b.p99,
+        b.median > 0 ? e.median / b.median : 0.0, b.p99 > 0 ? e.p99 / b.p99 : 0.0);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    int frames = 600;
+    for (int i = 1; i + 1 < argc; ++i) {
+        if (std::string(argv[i]) == "--frames") {
+            frames = std::max(2, std::atoi(argv[i + 1]));
+        }
+    }
+    const pid_t xvfb = StartXvfbIfNeeded();
+    if (xvfb < 0) {
+        return 1;
+    }
+    std::printf("render_bench: %d sprites, %d labels, %d x %d, %d frames, vsync off\n", kSprites,
+                kLabels, kWidth, kHeight, frames);
+    int status = 0;
+    for (const bool software : {false, true}) {
+        if (software) {
+            // Keep Mesa out entirely: SDL's own software renderer on the window surface.
+            SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        }
+        std::string engineRenderer;
+        std::string bareRenderer;
+        // Two rounds each, alternating, so that a busy moment of the machine hits both alike.
+        std::vector<double> engineTimes;
+        std::vector<double> bareTimes;
+        for (int round = 0; round < 2; ++round) {
+            const auto e = RunEngine(software, frames / 2, engineRenderer);
+            const auto b = RunBare(software, frames / 2, bareRenderer);
+            if (e.empty() || b.empty()) {
+                engineTimes.clear();
+                break;
+            }
+            engineTimes.insert(engineTimes.end(), e.begin(), e.end());
+            bareTimes.insert(bareTimes.end(), b.begin(), b.end());
+        }
+        if (engineTimes.empty() || bareTimes.empty()) {
+            status = 1;
+            continue;
+        }
+        Report(software ? "software" : "default", engineRenderer, engineTimes, bareRenderer,
+               bareTimes);
+    }
+    if (xvfb > 0) {
+        kill(xvfb, SIGTERM);
+        waitpid(xvfb, nullptr, 0);
+    }
+    return status;
+}
