@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 
 #include "engine/anim/AnimatorControllerParser.h"
 #include "engine/anim/AnimatorSystem.h"
@@ -325,9 +326,11 @@ void Animator::FireEvents(const AnimatorState& state, double from, double to, bo
         a = b - kMaxPassesPerUpdate;
         includeStart = false;
     }
-    for (double pass = std::floor(a); pass <= std::floor(b); pass += 1.0) {
+    const auto firstPass = static_cast<std::int64_t>(std::floor(a));
+    const auto lastPass = static_cast<std::int64_t>(std::floor(b));
+    for (std::int64_t pass = firstPass; pass <= lastPass; ++pass) {
         for (const AnimationEvent& e : state.events) {
-            const double t = pass + e.normalizedTime;
+            const double t = static_cast<double>(pass) + e.normalizedTime;
             if ((t > a || (includeStart && t >= a)) && t <= b) {
                 Dispatch(state, e);
             }

@@ -11,7 +11,7 @@ namespace engine {
 namespace {
 
 // A record larger than this is not one of ours (hours of play are a few megabytes).
-constexpr std::uintmax_t kMaxRecordBytes = 256u * 1024u * 1024u;
+constexpr std::uintmax_t kMaxRecordBytes = std::uintmax_t{256} * 1024 * 1024;
 
 bool FinitePosition(Vector2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);

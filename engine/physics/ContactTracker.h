@@ -49,8 +49,8 @@ public:
 
 private:
     struct Key {
-        std::uint64_t lo;
-        std::uint64_t hi;
+        std::uint64_t lo = 0;
+        std::uint64_t hi = 0;
         bool operator==(const Key&) const = default;
     };
     struct KeyHash {
@@ -59,11 +59,11 @@ private:
     struct Pair {
         ObjectId a;
         ObjectId b;
-        bool trigger;
-        std::uint32_t stamp;
+        bool trigger = false;
+        std::uint32_t stamp = 0;
     };
     struct Begin {
-        Key key;
+        Key key{};
         Vector2 relativeVelocity;  // of the pair's a minus b
     };
 
