@@ -37,20 +37,38 @@ void Canvas::UpdateRect() {
     if (rect == nullptr) {
         return;
     }
-    if (GetTransform().GetParent() == nullptr) {
+    const Transform* parent = GetTransform().GetParent();
+    const Canvas* outer =
+        parent != nullptr ? parent->GetGameObject().GetComponentInParent<Canvas>() : nullptr;
+    if (outer == nullptr) {
+        // A canvas not inside another one covers the screen, also when it hangs below a plain
+        // object (a service root that holds it).
         const auto* scaler = GetGameObject().GetComponent<CanvasScaler>();
         _scaleFactor = scaler != nullptr
                            ? scaler->ComputeScaleFactor(Screen::Width(), Screen::Height())
                            : 1.0f;
         const float w = static_cast<float>(Screen::Width());
         const float h = static_cast<float>(Screen::Height());
-        rect->SetPivot({0.5f, 0.5f});
-        rect->SetSizeDelta({w / _scaleFactor, h / _scaleFactor});
-        rect->SetLocalScale({_scaleFactor, _scaleFactor, 1.0f});
-        rect->SetLocalPosition({w * 0.5f, h * 0.5f, 0.0f});
-        rect->SetLocalEulerAngles({});
-    } else if (const Canvas* outer =
-                   GetTransform().GetParent()->GetGameObject().GetComponentInParent<Canvas>()) {
+        // Set only what changed: each change lays the tree out again.
+        const Vector2 size{w / _scaleFactor, h / _scaleFactor};
+        const Vector3 scale{_scaleFactor, _scaleFactor, 1.0f};
+        const Vector3 centre{w * 0.5f, h * 0.5f, 0.0f};
+        if (!(rect->GetPivot() == Vector2{0.5f, 0.5f})) {
+            rect->SetPivot({0.5f, 0.5f});
+        }
+        if (!(rect->GetSizeDelta() == size)) {
+            rect->SetSizeDelta(size);
+        }
+        if (!(rect->GetLocalScale() == scale)) {
+            rect->SetLocalScale(scale);
+        }
+        if (!(rect->GetLocalEulerAngles() == Vector3{})) {
+            rect->SetLocalEulerAngles({});
+        }
+        if (!(rect->GetPosition() == centre)) {
+            rect->SetPosition(centre);
+        }
+    } else {
         _scaleFactor = outer->_scaleFactor;
     }
     rect->ApplyLayout();
