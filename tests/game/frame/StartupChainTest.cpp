@@ -11,7 +11,9 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/text/DateTime.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiSystem.h"
 #include "game/frame/AndroidBackKeyManager.h"
 #include "game/frame/ApplicationQuitDialog.h"
 #include "game/frame/DialogManager.h"
@@ -209,6 +211,23 @@ TEST_F(StartupChainTest, FadeSecondsSetTheSpeed) {
     EXPECT_EQ(half, 30);
     EXPECT_EQ(whole, 60);
     EXPECT_FLOAT_EQ(fade->_fadeAnimator->GetSpeed(), 1.0f);
+}
+
+TEST_F(StartupChainTest, TheCoverTakesTouchesOnlyWhileItIsUp) {
+    RunToTitle();
+    Frames(70);
+    auto& ui = GetEngine().GetSystem<engine::UiSystem>();
+    const engine::Vector2 centre{270, 480};
+    engine::GameObject* cover = &game::FadeManager::Instance()->_fadeImage->GetGameObject();
+    EXPECT_NE(ui.RaycastTop(centre), cover) << "faded in: the cover is down";
+
+    auto& starter = engine::GameObject::Create("Starter").AddComponent<FadeStarter>();
+    starter.pending = true;
+    starter.in = false;
+    Frames(70);
+    ASSERT_GT(starter.endFrame, 0);
+    EXPECT_EQ(ui.RaycastTop(centre), cover) << "faded out: the cover is up and holds";
+    EXPECT_FLOAT_EQ(game::FadeManager::Instance()->_fadeImage->GetColor().a, 1.0f);
 }
 
 TEST_F(StartupChainTest, BrokenMasterDataIsShownAndTheBackKeyQuits) {
