@@ -140,10 +140,12 @@ void AudioSource::Advance(double seconds) {
     if (load == AudioClip::LoadState::Loading) {
         return;  // sounds once loaded
     }
-    if (load != AudioClip::LoadState::Loaded) {
-        Stop();  // failed or unloaded under it
+    if (load == AudioClip::LoadState::Failed) {
+        Stop();
         return;
     }
+    // Unloading the data of a playing clip leaves the source as it is (a voice already playing
+    // keeps its samples until it ends).
     if (_voice == 0 && _clip->Samples()) {
         StartVoice();
     }

@@ -92,6 +92,9 @@ WindowSystem::~WindowSystem() {
     }
     if (_state->videoInit) {
         SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        if (SDL_WasInit(SDL_INIT_EVERYTHING) == 0) {
+            SDL_Quit();  // also lets go of the desktop bus connection video made
+        }
     }
 }
 

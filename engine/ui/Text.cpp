@@ -27,12 +27,14 @@ void Text::SetText(std::string text) {
     if (text != _text) {
         _text = std::move(text);
         _preferredWidth = -1.0f;
+        _preferredHeight = -1.0f;
     }
 }
 
 void Text::SetFontSize(int size) {
     _fontSize = std::clamp(size, 1, 300);
     _preferredWidth = -1.0f;
+    _preferredHeight = -1.0f;
 }
 
 std::vector<TextRun> Text::Runs() const {
@@ -56,8 +58,12 @@ float Text::GetPreferredWidth() const {
 float Text::GetPreferredHeight() const {
     const RectTransform* rect = GetRectTransform();
     const float width = _wrap && rect != nullptr ? rect->GetWidth() : 0.0f;
-    const auto lines = TextRasterizer::Layout(Runs(), _fontSize, width);
-    return static_cast<float>(lines.size()) * TextRasterizer::LineHeight(_fontSize);
+    if (_preferredHeight < 0.0f || _preferredHeightWidth != width) {
+        const auto lines = TextRasterizer::Layout(Runs(), _fontSize, width);
+        _preferredHeight = static_cast<float>(lines.size()) * TextRasterizer::LineHeight(_fontSize);
+        _preferredHeightWidth = width;
+    }
+    return _preferredHeight;
 }
 
 void Text::Draw(RenderBackend& backend) {

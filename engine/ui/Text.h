@@ -36,9 +36,15 @@ public:
     TextAnchor GetAlignment() const { return _alignment; }
     void SetAlignment(TextAnchor alignment) { _alignment = alignment; }
     bool GetRichText() const { return _richText; }
-    void SetRichText(bool rich) { _richText = rich; }
+    void SetRichText(bool rich) {
+        _richText = rich;
+        _preferredWidth = _preferredHeight = -1.0f;
+    }
     bool GetWrap() const { return _wrap; }
-    void SetWrap(bool wrap) { _wrap = wrap; }
+    void SetWrap(bool wrap) {
+        _wrap = wrap;
+        _preferredHeight = -1.0f;
+    }
 
     // Unwrapped width of the widest line, and the height of the lines at the current width.
     float GetPreferredWidth() const override;
@@ -64,6 +70,8 @@ private:
     bool _wrap = true;
     Rendered _rendered;
     mutable float _preferredWidth = -1.0f;  // cached until text or size change
+    mutable float _preferredHeight = -1.0f;
+    mutable float _preferredHeightWidth = -1.0f;  // the width it was measured at
 };
 
 }  // namespace engine

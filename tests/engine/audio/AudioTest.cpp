@@ -154,6 +154,19 @@ TEST_F(AudioTest, SourcePlaysToTheEndLoopsPausesAndSeeksOnTheNullBackend) {
     EXPECT_FALSE(source.IsPlaying());
 }
 
+TEST_F(AudioTest, UnloadingAPlayingClipLeavesTheSourceAsItIs) {
+    auto clip = engine::Resources::Load<AudioClip>("SE/Se_Long");
+    AudioSource& source = MakeSource();
+    source.SetClip(clip);
+    source.Play();
+    Frames(6);
+    clip->UnloadAudioData();
+    Frames(6);
+    EXPECT_TRUE(source.IsPlaying());
+    EXPECT_EQ(source.GetClip(), clip);
+    EXPECT_NEAR(source.GetTime(), 0.2f, 1e-4f);
+}
+
 TEST_F(AudioTest, FailedClipNeverPlays) {
     auto broken = engine::Resources::Load<AudioClip>("SE/Se_Broken");
     ASSERT_TRUE(broken);

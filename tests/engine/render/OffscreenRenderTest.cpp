@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 
 #include "engine/core/GameObject.h"
@@ -104,7 +105,9 @@ TEST_F(OffscreenRenderTest, DrawsSpritesFilledImagesAndTextWhereTheyBelong) {
     auto reread = engine::Texture::LoadFile(png);
     ASSERT_TRUE(reread);
     EXPECT_EQ(reread->PixelAt(150, 100), frame->PixelAt(150, 100));
-    std::filesystem::remove(png);
+    if (std::getenv("SLINGCLIMB_KEEP_TEST_PICTURES") == nullptr) {
+        std::filesystem::remove(png);
+    }
 }
 
 TEST_F(OffscreenRenderTest, MirroredAndFlippedSpritesShowTheirOtherSide) {
