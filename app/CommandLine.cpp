@@ -34,7 +34,11 @@ std::string UsageText() {
            "  --offline          behave as if there were no network\n"
            "  --startup-probe N  (benchmarks) print the monotonic time of scene N's first frame, "
            "then quit\n"
-           "  --help, --version\n";
+           "  --help, --version\n"
+           "\n"
+           "In the window: the mouse is the finger, Escape is the back key, F11 or Alt+Enter\n"
+           "toggles full screen. Settings: assets/settings.json, overridden by --settings FILE or\n"
+           "$XDG_CONFIG_HOME/slingclimb/settings.json.\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
