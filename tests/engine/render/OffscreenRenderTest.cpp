@@ -14,6 +14,7 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/TextRasterizer.h"
+#include "engine/video/RenderTexture.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -76,9 +77,30 @@ TEST_F(OffscreenRenderTest, DrawsSpritesFilledImagesAndTextWhereTheyBelong) {
     text.SetFontSize(40);
     text.SetAlignment(engine::TextAnchor::UpperCenter);
 
+    // A raw image showing a render texture, top half yellow, in the middle of the left edge.
+    auto rt = std::make_shared<engine::RenderTexture>(10, 10, 24, "rt");
+    for (int y = 0; y < 10; ++y) {
+        for (int x = 0; x < 10; ++x) {
+            std::uint8_t* p = &rt->Pixels()[(y * 10 + x) * 4];
+            p[0] = 255;
+            p[1] = y < 5 ? 255 : 0;
+            p[2] = 0;
+            p[3] = 255;
+        }
+    }
+    rt->MarkChanged();
+    GameObject& raw = GameObject::Create<RectTransform>("raw", &canvasObject.GetTransform());
+    auto& rawRect = static_cast<RectTransform&>(raw.GetTransform());
+    rawRect.SetAnchors({0.0f, 0.5f}, {0.0f, 0.5f});
+    rawRect.SetPivot({0.0f, 0.5f});
+    rawRect.SetSizeDelta({40.0f, 40.0f});
+    raw.AddComponent<engine::RawImage>().SetTexture(rt);
+
     Frame();
     auto frame = target.Capture();
     ASSERT_TRUE(frame);
+    EXPECT_EQ(frame->PixelAt(20, 190) >> 8, 0xffff00u);  // raw image, upper half
+    EXPECT_EQ(frame->PixelAt(20, 210) >> 8, 0xff0000u);  // lower half
     ASSERT_EQ(frame->GetWidth(), 200);
     ASSERT_EQ(frame->GetHeight(), 400);
     auto rgb = [&](int x, int y) { return frame->PixelAt(x, y) >> 8; };

@@ -7,6 +7,7 @@
 #include "engine/ui/DragSurface.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollRect.h"
+#include "engine/ui/Slider.h"
 #include "engine/ui/UiSystem.h"
 #include "support/EngineFixture.h"
 
@@ -169,6 +170,36 @@ TEST_F(PointerEventsTest, ScrollViewDragsItsContentAndSpringsBackAtTheEnds) {
     Pointer(Phase::Up, {270.0f, 400.0f - before - 200.0f});
     Frames(120);
     EXPECT_NEAR(Rect(content).GetAnchoredPosition().y, 0.0f, 0.5f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(PointerEventsTest, SliderFollowsThePointerAndTellsItsListeners) {
+    engine::GameObject& o = ui_test::MakeBox("slider", *canvas, {0.0f, 0.0f}, {200.0f, 20.0f});
+    o.AddComponent<engine::Image>();
+    auto& slider = o.AddComponent<engine::Slider>();
+    engine::GameObject& fill = ui_test::MakeBox("fill", o, {}, {0.0f, 0.0f});
+    slider.SetFillRect(&Rect(fill));
+    slider.SetMinValue(0.0f);
+    slider.SetMaxValue(4.0f);
+    std::vector<float> heard;
+    slider.OnValueChanged().AddListener([&](float v) { heard.push_back(v); });
+    Frame();
+    // Slider spans x 170..370 on screen: a press at 3/4 of it gives 3.
+    Pointer(Phase::Down, {320.0f, 480.0f});
+    EXPECT_NEAR(slider.GetValue(), 3.0f, 1e-4f);
+    EXPECT_NEAR(Rect(fill).GetWidth(), 150.0f, 1e-3f);
+    Pointer(Phase::Move, {500.0f, 480.0f});  // dragged past the end: clamped
+    Pointer(Phase::Up, {500.0f, 480.0f});
+    EXPECT_EQ(slider.GetValue(), 4.0f);
+    slider.SetWholeNumbers(true);
+    slider.SetValue(1.4f);
+    slider.SetValue(1.2f);  // rounds to the same value: no second notice
+    slider.SetValueWithoutNotify(2.0f);
+    EXPECT_EQ(slider.GetValue(), 2.0f);
+    EXPECT_EQ(heard, (std::vector<float>{3.0f, 4.0f, 1.0f}));
 }
 
 }  // namespace
