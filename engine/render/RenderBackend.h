@@ -36,6 +36,7 @@ public:
     // The drawing size in pixels (the letterboxed picture inside a window).
     virtual int Width() const = 0;
     virtual int Height() const = 0;
+    // Starts a frame with the picture filled with `clear` (bars around it black).
     virtual void BeginFrame(Color clear) = 0;
     // Fills the whole picture (a camera's background).
     virtual void Clear(Color color) = 0;

@@ -69,11 +69,13 @@ void RenderSystem::RemoveOverlay(OverlayPass& pass) {
 
 void RenderSystem::Render() {
     _lastDrawCount = 0;
-    if (_backend != nullptr) {
-        _backend->BeginFrame(Color::Black());
-    }
     _camerasDirty = true;
     SortCameras();
+    if (_backend != nullptr) {
+        // The lowest camera's background fills the picture as it is cleared.
+        _backend->BeginFrame(_cameras.empty() ? Color::Black()
+                                              : _cameras.front()->GetBackgroundColor());
+    }
     // A camera's callbacks may enable or disable cameras: walk a snapshot by index.
     for (std::size_t i = 0; i < _cameras.size(); ++i) {
         RenderCamera(*_cameras[i]);
@@ -121,9 +123,6 @@ void RenderSystem::RenderCamera(Camera& camera) {
     _lastDrawCount += _visible.size();
     if (_backend == nullptr) {
         return;
-    }
-    if (&camera == _cameras.front()) {
-        _backend->Clear(camera.GetBackgroundColor());
     }
     std::sort(_visible.begin(), _visible.end(),
               [](const SpriteRenderer* a, const SpriteRenderer* b) {

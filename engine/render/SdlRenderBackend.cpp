@@ -98,10 +98,19 @@ std::string SdlRenderBackend::RendererName() const {
 void SdlRenderBackend::BeginFrame(Color clear) {
     SDL_RenderSetViewport(_renderer, nullptr);
     SDL_RenderSetClipRect(_renderer, nullptr);
-    SDL_SetRenderDrawColor(_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    const bool letterboxed = _x != 0 || _y != 0 || _width != outW || _height != outH;
+    // Bars around a letterboxed picture are black; the picture takes the clear colour.
+    const Color first = letterboxed ? Color::Black() : clear;
+    SDL_SetRenderDrawColor(_renderer, ToByte(first.r), ToByte(first.g), ToByte(first.b), 255);
     SDL_RenderClear(_renderer);
     const SDL_Rect viewport{_x, _y, _width, _height};
     SDL_RenderSetViewport(_renderer, &viewport);
+    if (letterboxed) {
+        Clear(clear);
+    }
 }
 
 void SdlRenderBackend::Clear(Color color) {
