@@ -83,8 +83,17 @@ void Text::Draw(RenderBackend& backend) {
     if (!_rendered.texture || _rendered.text != _text || _rendered.pixelSize != pixelSize ||
         _rendered.wrapWidth != wrapWidth || !(_rendered.color == rgb) ||
         _rendered.alignX != alignX) {
-        _rendered.texture = TextRasterizer::Render(
-            TextRasterizer::Layout(Runs(), pixelSize, wrapWidth), pixelSize, rgb, alignX);
+        auto fresh = TextRasterizer::Render(TextRasterizer::Layout(Runs(), pixelSize, wrapWidth),
+                                            pixelSize, rgb, alignX);
+        if (fresh && _rendered.texture) {
+            // Keep one texture per label, so that a changing text (a counter) updates it in
+            // place instead of leaving a device texture behind every frame.
+            _rendered.texture->Resize(fresh->GetWidth(), fresh->GetHeight());
+            _rendered.texture->Pixels() = std::move(fresh->Pixels());
+            _rendered.texture->MarkChanged();
+        } else {
+            _rendered.texture = std::move(fresh);
+        }
         _rendered.text = _text;
         _rendered.pixelSize = pixelSize;
         _rendered.wrapWidth = wrapWidth;

@@ -121,6 +121,18 @@ TEST_F(OffscreenRenderTest, DrawsSpritesFilledImagesAndTextWhereTheyBelong) {
             }
         }
         EXPECT_GT(white, 50);
+        // A new text redraws the label (in the same texture).
+        text.SetText("<color=#FFFFFF>H</color>");
+        Frame();
+        auto after = target.Capture();
+        int whiteAfter = 0;
+        for (int y = 0; y < 60; ++y) {
+            for (int x = 0; x < 200; ++x) {
+                whiteAfter += (after->PixelAt(x, y) >> 8) == 0xffffffu ? 1 : 0;
+            }
+        }
+        EXPECT_GT(whiteAfter, 10);
+        EXPECT_LT(whiteAfter, white / 2);
     }
     const auto png = std::filesystem::temp_directory_path() / "slingclimb_offscreen_test.png";
     EXPECT_TRUE(target.SavePng(png));
