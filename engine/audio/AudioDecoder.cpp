@@ -3,6 +3,8 @@
 #include <SDL.h>
 #include <vorbis/vorbisfile.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -15,29 +17,34 @@ bool IsOgg(const std::filesystem::path& path) {
     return ToLowerAscii(path.extension().string()) == ".ogg";
 }
 
-// Converts raw PCM of any SDL format to the mixing format.
+// Converts raw PCM of any SDL format to the mixing format (the whole buffer at once, so that
+// nothing stays behind in a resampler's history).
 std::optional<AudioSamples> Convert(SDL_AudioFormat format, int channels, int rate,
                                     const Uint8* data, std::size_t bytes, std::string& error) {
-    SDL_AudioStream* stream =
-        SDL_NewAudioStream(format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
-                           AudioSamples::Channels, AudioSamples::Rate);
-    if (stream == nullptr) {
+    SDL_AudioCVT cvt;
+    if (SDL_BuildAudioCVT(&cvt, format, static_cast<Uint8>(channels), rate, AUDIO_S16SYS,
+                          AudioSamples::Channels, AudioSamples::Rate) < 0) {
         error = std::string("unsupported sample format: ") + SDL_GetError();
         return std::nullopt;
     }
-    AudioSamples out;
-    if (SDL_AudioStreamPut(stream, data, static_cast<int>(bytes)) != 0 ||
-        SDL_AudioStreamFlush(stream) != 0) {
-        error = SDL_GetError();
-        SDL_FreeAudioStream(stream);
+    const int frameBytes = SDL_AUDIO_BITSIZE(format) / 8 * channels;
+    bytes -= bytes % static_cast<std::size_t>(std::max(1, frameBytes));
+    if (bytes > static_cast<std::size_t>(INT32_MAX / std::max(1, cvt.len_mult))) {
+        error = "the sound is too long";
         return std::nullopt;
     }
-    out.data.resize(static_cast<std::size_t>(SDL_AudioStreamAvailable(stream)) /
-                    sizeof(std::int16_t));
-    const int got = SDL_AudioStreamGet(stream, out.data.data(),
-                                       static_cast<int>(out.data.size() * sizeof(std::int16_t)));
-    SDL_FreeAudioStream(stream);
-    out.data.resize(static_cast<std::size_t>(std::max(0, got)) / sizeof(std::int16_t));
+    std::vector<Uint8> buffer(bytes * static_cast<std::size_t>(std::max(1, cvt.len_mult)));
+    std::memcpy(buffer.data(), data, bytes);
+    cvt.buf = buffer.data();
+    cvt.len = static_cast<int>(bytes);
+    if (cvt.needed != 0 && SDL_ConvertAudio(&cvt) != 0) {
+        error = SDL_GetError();
+        return std::nullopt;
+    }
+    const std::size_t outBytes = cvt.needed != 0 ? static_cast<std::size_t>(cvt.len_cvt) : bytes;
+    AudioSamples out;
+    out.data.resize(outBytes / sizeof(std::int16_t));
+    std::memcpy(out.data.data(), buffer.data(), out.data.size() * sizeof(std::int16_t));
     out.data.resize(out.data.size() - out.data.size() % AudioSamples::Channels);
     return out;
 }

@@ -53,6 +53,10 @@ protected:
         WriteWav(_root / "SE" / "Se_Jump.wav", 0.5);
         WriteWav(_root / "SE" / "Se_Long.wav", 2.0);
         std::ofstream(_root / "SE" / "Se_Broken.ogg") << "this is not a sound";
+        std::filesystem::create_directories(_root / "BGM");
+        std::filesystem::copy_file(
+            std::filesystem::path(SLINGCLIMB_TEST_DATA_DIR) / "audio" / "tone.ogg",
+            _root / "BGM" / "Tone.ogg");  // 0.5 s of 440 Hz, mono 22050 Hz
         engine::Resources::SetRoot(_root);
         engine::RegisterAudioLoaders();
     }
@@ -175,6 +179,48 @@ TEST_F(AudioTest, FailedClipNeverPlays) {
     source.Play();
     Frame();
     EXPECT_FALSE(source.IsPlaying());
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(AudioTest, DeviceBackendMixesDecodedClipsUnderTheDummyDriver) {
+    setenv("SDL_AUDIODRIVER", "dummy", 0);
+    auto& system = GetEngine().GetSystem<engine::AudioSystem>();
+    if (!system.OpenDevice()) {
+        GTEST_SKIP() << "no SDL audio driver";
+    }
+    EXPECT_TRUE(system.HasDevice());
+    engine::AudioSamples samples;
+    samples.data.assign(engine::AudioSamples::Rate * engine::AudioSamples::Channels / 4,
+                        1000);  // 0.25 s
+    auto tone = AudioClip::FromSamples("tone", std::move(samples));
+    auto file = engine::Resources::Load<AudioClip>("SE/Se_Jump");
+    auto ogg = engine::Resources::Load<AudioClip>("BGM/Tone");
+    ASSERT_TRUE(ogg);
+    EXPECT_NEAR(ogg->GetLength(), 0.5, 1e-3);
+    ogg->LoadAudioData();
+    AudioSource& a = MakeSource();
+    AudioSource& b = MakeSource();
+    a.SetClip(tone);
+    a.SetLoop(true);
+    a.Play();
+    b.SetClip(file);
+    b.Play();  // decoded for the device at the next frame
+    Frame();
+    EXPECT_EQ(file->GetLoadState(), LoadState::Loaded);
+    ASSERT_TRUE(file->Samples());
+    EXPECT_NEAR(static_cast<double>(file->Samples()->Frames()) / engine::AudioSamples::Rate, 0.5,
+                0.01);
+    Frames(40);
+    a.Pause();
+    a.SetVolume(0.5f);
+    a.UnPause();
+    Frames(5);
+    EXPECT_TRUE(a.IsPlaying());
+    EXPECT_FALSE(b.IsPlaying());  // 0.5 s ended
+    a.Stop();
 }
 
 }  // namespace
