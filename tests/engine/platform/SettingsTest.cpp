@@ -6,6 +6,7 @@
 
 #include "engine/platform/Settings.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -76,7 +77,8 @@ TEST(SettingsTest, BadInputNamesTheFileAndKeyAndKeepsTheDefault) {
 class SettingsFileTest : public testing_support::EngineTest {};
 
 TEST_F(SettingsFileTest, LoadsTheDefaultsAndTheUsersConfigFile) {
-    const auto dir = std::filesystem::temp_directory_path() / "slingclimb_settings_test";
+    const testing_support::TempDirectory temp;
+    const auto& dir = temp.Path();
     std::filesystem::create_directories(dir / "config" / "slingclimb");
     std::ofstream(dir / "defaults.json") << kDefaults;
     std::ofstream(dir / "config" / "slingclimb" / "settings.json")
@@ -105,7 +107,6 @@ TEST_F(SettingsFileTest, LoadsTheDefaultsAndTheUsersConfigFile) {
         unsetenv("XDG_CONFIG_HOME");
     }
     Settings::Reset();
-    std::filesystem::remove_all(dir);
 }
 
 TEST(SettingsTest, PackagedDefaultsParseCleanly) {

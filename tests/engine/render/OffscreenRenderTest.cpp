@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdint>
 #include <cstdlib>
@@ -134,7 +135,8 @@ TEST_F(OffscreenRenderTest, DrawsSpritesFilledImagesAndTextWhereTheyBelong) {
         EXPECT_GT(whiteAfter, 10);
         EXPECT_LT(whiteAfter, white / 2);
     }
-    const auto png = std::filesystem::temp_directory_path() / "slingclimb_offscreen_test.png";
+    const auto png = std::filesystem::temp_directory_path() /
+                     ("slingclimb_offscreen_test_" + std::to_string(getpid()) + ".png");
     EXPECT_TRUE(target.SavePng(png));
     auto reread = engine::Texture::LoadFile(png);
     ASSERT_TRUE(reread);

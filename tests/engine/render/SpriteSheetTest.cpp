@@ -6,14 +6,13 @@
 #include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
 class SpriteSheetTest : public testing_support::EngineTest {
 protected:
     SpriteSheetTest() {
-        _root = std::filesystem::temp_directory_path() / "slingclimb_sheet_test";
-        std::filesystem::remove_all(_root);
         const auto dir = _root / "Character" / "Character_03";
         std::filesystem::create_directories(dir);
         engine::Texture picture(128, 64);
@@ -29,8 +28,8 @@ protected:
         engine::Resources::SetRoot(_root);
         engine::RegisterSpriteLoaders();
     }
-    ~SpriteSheetTest() override { std::filesystem::remove_all(_root); }
-    std::filesystem::path _root;
+    testing_support::TempDirectory _temp;  // tests run in parallel: each has its own folder
+    const std::filesystem::path& _root = _temp.Path();
 };
 
 TEST_F(SpriteSheetTest, FramesComeInSheetOrderWithRectPivotAndScale) {

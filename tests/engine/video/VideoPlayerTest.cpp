@@ -8,6 +8,7 @@
 #include "engine/core/Time.h"
 #include "engine/video/VideoPlayer.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -91,7 +92,8 @@ TEST_F(VideoPlayerTest, ReleasedTargetAndStopAreSafe) {
 }
 
 TEST_F(VideoPlayerTest, ABrokenClipFileFailsWithAMessage) {
-    const auto root = std::filesystem::temp_directory_path() / "slingclimb_video_test";
+    const testing_support::TempDirectory temp;
+    const auto& root = temp.Path();
     std::filesystem::create_directories(root / "ExcludeBuild" / "DummyAd");
     std::ofstream(root / "ExcludeBuild" / "DummyAd" / "broken.gif") << "GIF89a but not really";
     engine::Resources::SetRoot(root);
@@ -99,7 +101,6 @@ TEST_F(VideoPlayerTest, ABrokenClipFileFailsWithAMessage) {
     EXPECT_TRUE(engine::Resources::LoadAll<VideoClip>("ExcludeBuild/DummyAd").empty());
     ASSERT_EQ(Logs().size(), 1u);
     EXPECT_NE(Logs()[0].text.find("broken.gif"), std::string::npos);
-    std::filesystem::remove_all(root);
 }
 
 }  // namespace
