@@ -16,11 +16,13 @@ public:
     static constexpr int MaxVoices = 64;
 
     SdlAudioBackend() = default;
+    // Closes the device but keeps SDL's audio subsystem: quitting it joins the driver's device
+    // watcher thread, which sleeps in steps of 100 ms (ALSA), and would hold up the start-up when
+    // there is no sound card, and every exit. The process's end reclaims it.
     ~SdlAudioBackend() override {
         if (_device != 0) {
             SDL_CloseAudioDevice(_device);
         }
-        SDL_QuitSubSystem(SDL_INIT_AUDIO);
     }
 
     // Opens the default device (float stereo at 48 kHz; SDL converts if the device differs).
@@ -148,7 +150,7 @@ std::unique_ptr<AudioBackend> CreateSdlAudioBackend() {
     if (!backend->Open()) {
         Log::Warning(std::string("cannot open the audio device (") + SDL_GetError() +
                      "): playing silently");
-        return nullptr;  // the destructor quits the subsystem again
+        return nullptr;
     }
     return backend;
 }

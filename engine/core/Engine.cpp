@@ -464,7 +464,12 @@ void Engine::UnloadEverything() {
     _pendingStart.clear();
 }
 
+bool Engine::IsLoadingScenes() const {
+    return !_pendingLoads.empty() || _lastActivationFrame == Time::FrameCount();
+}
+
 void Engine::ActivateScene(PendingLoad& load) {
+    _lastActivationFrame = Time::FrameCount();
     if (load.mode == LoadSceneMode::Single) {
         for (std::size_t i = _scenes.size(); i-- > 0;) {
             if (_scenes[i].get() != _persistent) {

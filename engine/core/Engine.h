@@ -70,6 +70,10 @@ public:
 
     RoutineScheduler& Routines() { return *_routines; }
 
+    // True while a scene load is waiting or a scene was activated in the last frame (loading
+    // frames are not paced to the target frame rate: nothing steady is on the screen yet).
+    bool IsLoadingScenes() const;
+
     // Sends OnApplicationPause / OnApplicationQuit to every live component of the loaded scenes.
     void SendApplicationPause(bool paused);
     void SendApplicationQuit();
@@ -159,6 +163,7 @@ private:
     std::vector<std::unique_ptr<EngineSystem>> _systems;  // sorted by Order()
     std::unordered_map<std::type_index, EngineSystem*> _systemIndex;
     double _fixedAccumulator = 0.0;
+    std::uint64_t _lastActivationFrame = 0;
     bool _inFrame = false;
 };
 

@@ -22,7 +22,9 @@ std::uint64_t RunMainLoop(Engine& engine, const MainLoopOptions& options) {
             break;
         }
         const int fps = Application::TargetFrameRate();
-        if (options.paceFrames && fps > 0) {
+        if (engine.IsLoadingScenes()) {
+            next = Clock::now();  // pacing starts again with the loaded scene's first frame
+        } else if (options.paceFrames && fps > 0) {
             next += std::chrono::nanoseconds(1'000'000'000LL / fps);
             const auto now = Clock::now();
             if (next > now) {
