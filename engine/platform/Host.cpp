@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "engine/anim/AnimatorControllerParser.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/Application.h"
@@ -24,6 +25,7 @@ void Host::RegisterResourceLoaders() {
     RegisterSpriteLoaders();
     RegisterAudioLoaders();
     RegisterVideoLoaders();
+    RegisterAnimatorControllerLoader();
 }
 
 void Host::Configure(const HostOptions& options) {
