@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cmath>
+#include <cstddef>
 
 namespace engine {
 
@@ -70,6 +71,28 @@ constexpr bool operator==(Vector2 a, Vector2 b) {
 }
 constexpr bool operator==(Vector3 a, Vector3 b) {
     return Approximately(a, b);
+}
+
+// The axis-aligned box around points, in the x-y plane.
+struct Bounds2 {
+    Vector2 min;
+    Vector2 max;
+    constexpr bool Overlaps(const Bounds2& o) const {
+        return !(max.x < o.min.x || min.x > o.max.x || max.y < o.min.y || min.y > o.max.y);
+    }
+};
+
+template <std::size_t N>
+constexpr Bounds2 BoundsOf(const Vector3 (&points)[N]) {
+    static_assert(N > 0);
+    Bounds2 b{{points[0].x, points[0].y}, {points[0].x, points[0].y}};
+    for (std::size_t k = 1; k < N; ++k) {
+        b.min.x = points[k].x < b.min.x ? points[k].x : b.min.x;
+        b.min.y = points[k].y < b.min.y ? points[k].y : b.min.y;
+        b.max.x = points[k].x > b.max.x ? points[k].x : b.max.x;
+        b.max.y = points[k].y > b.max.y ? points[k].y : b.max.y;
+    }
+    return b;
 }
 
 struct Color {

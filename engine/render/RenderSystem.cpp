@@ -99,14 +99,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         if (!r->GetWorldCorners(corners)) {
             continue;
         }
-        float minX = corners[0].x, maxX = corners[0].x, minY = corners[0].y, maxY = corners[0].y;
-        for (int k = 1; k < 4; ++k) {
-            minX = std::min(minX, corners[k].x);
-            maxX = std::max(maxX, corners[k].x);
-            minY = std::min(minY, corners[k].y);
-            maxY = std::max(maxY, corners[k].y);
-        }
-        if (maxX < viewMin.x || minX > viewMax.x || maxY < viewMin.y || minY > viewMax.y) {
+        if (!BoundsOf(corners).Overlaps({viewMin, viewMax})) {
             continue;
         }
         _visible.push_back(r);

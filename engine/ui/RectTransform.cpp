@@ -90,14 +90,8 @@ void RectTransform::GetWorldCorners(Vector3 corners[4]) const {
 Rect RectTransform::GetWorldRect() const {
     Vector3 c[4];
     GetWorldCorners(c);
-    float minX = c[0].x, maxX = c[0].x, minY = c[0].y, maxY = c[0].y;
-    for (int k = 1; k < 4; ++k) {
-        minX = std::min(minX, c[k].x);
-        maxX = std::max(maxX, c[k].x);
-        minY = std::min(minY, c[k].y);
-        maxY = std::max(maxY, c[k].y);
-    }
-    return {minX, minY, maxX - minX, maxY - minY};
+    const Bounds2 b = BoundsOf(c);
+    return {b.min.x, b.min.y, b.max.x - b.min.x, b.max.y - b.min.y};
 }
 
 void RectTransform::ApplySelf() {
