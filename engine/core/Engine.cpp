@@ -323,11 +323,10 @@ void Destroy(Component& component) {
 
 void Engine::TearDown(GameObject& object) {
     // OnDisable for the whole tree first, then OnDestroy, parents before children.
-    object.VisitTree(true, [this](const GameObject& o) {
-        auto& self = const_cast<GameObject&>(o);
-        self._destroyQueued = true;
-        for (std::size_t i = 0; i < self._components.size(); ++i) {
-            Component& c = *self._components[i];
+    object.VisitTree(true, [this](GameObject& o) {
+        o._destroyQueued = true;
+        for (std::size_t i = 0; i < o._components.size(); ++i) {
+            Component& c = *o._components[i];
             c._destroyQueued = true;
             _routines->StopAll(c.Id());
             DisableComponent(c);

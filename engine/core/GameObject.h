@@ -117,18 +117,11 @@ public:
     // Visits this object and its descendants depth first; the visitor returns false to stop.
     template <class F>
     bool VisitTree(bool includeInactive, F&& visit) const {
-        if (!includeInactive && !_activeInHierarchy) {
-            return true;
-        }
-        if (!visit(*this)) {
-            return false;
-        }
-        for (const auto& child : _children) {
-            if (!child->VisitTree(includeInactive, visit)) {
-                return false;
-            }
-        }
-        return true;
+        return Visit(*this, includeInactive, visit);
+    }
+    template <class F>
+    bool VisitTree(bool includeInactive, F&& visit) {
+        return Visit(*this, includeInactive, visit);
     }
 
     bool IsDestroyQueued() const { return _destroyQueued; }
@@ -158,6 +151,22 @@ private:
             mask |= kCallsLateUpdate;
         }
         return mask;
+    }
+
+    template <class Self, class F>
+    static bool Visit(Self& self, bool includeInactive, F& visit) {
+        if (!includeInactive && !self._activeInHierarchy) {
+            return true;
+        }
+        if (!visit(self)) {
+            return false;
+        }
+        for (const auto& child : self._children) {
+            if (!Visit(static_cast<Self&>(*child), includeInactive, visit)) {
+                return false;
+            }
+        }
+        return true;
     }
 
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
