@@ -30,7 +30,6 @@ std::string UsageText() {
            "  --screenshot FILE  render the last frame offscreen to a PNG file\n"
            "  --record FILE      write the input events of this run to FILE\n"
            "  --replay FILE      play the input events of FILE instead of the mouse\n"
-           "  --autoplay         a bot plays through the real input path\n"
            "  --offline          behave as if there were no network\n"
            "  --startup-probe N  (benchmarks) print the monotonic time of scene N's first frame, "
            "then quit\n"
@@ -90,8 +89,6 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 cl.replayFile = *v;
         } else if (a == "--state-json") {
             cl.stateJson = true;
-        } else if (a == "--autoplay") {
-            cl.autoplay = true;
         } else if (a == "--offline") {
             cl.offline = true;
         } else if (a == "--help" || a == "-h") {

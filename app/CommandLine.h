@@ -20,7 +20,6 @@ struct CommandLine {
     // then quit.
     std::optional<int> startupProbe;
     bool stateJson = false;
-    bool autoplay = false;
     bool offline = false;
     bool help = false;
     bool version = false;
