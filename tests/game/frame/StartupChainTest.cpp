@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <string>
 #include <vector>
 
@@ -206,11 +207,14 @@ TEST_F(StartupChainTest, FadeSecondsSetTheSpeed) {
     };
     const int half = measure(false, 0.5f);
     const int whole = measure(true, 1.0f);
+    const int none = measure(false, 0.0f);
     // The animator switches (and advances) in the frame of the request, so the state has played
     // through after `sec` seconds of frames, and the routine ends in the routine phase after that.
     EXPECT_EQ(half, 30);
     EXPECT_EQ(whole, 60);
-    EXPECT_FLOAT_EQ(fade->_fadeAnimator->GetSpeed(), 1.0f);
+    EXPECT_EQ(none, 1) << "a fade of no time is over at once, not a division by zero";
+    EXPECT_GT(fade->_fadeAnimator->GetSpeed(), 1.0f);
+    EXPECT_TRUE(std::isfinite(fade->_fadeAnimator->GetSpeed()));
 }
 
 TEST_F(StartupChainTest, TheCoverTakesTouchesOnlyWhileItIsUp) {
