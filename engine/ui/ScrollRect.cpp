@@ -160,6 +160,11 @@ void ScrollRect::OnEndDrag(const PointerEventData& /*data*/) {
     _dragging = false;
 }
 
+void ScrollRect::OnDisable() {
+    _dragging = false;
+    _velocity = {};
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* content = _content.Get();
     if (content == nullptr || ViewRect() == nullptr) {

@@ -45,6 +45,8 @@ public:
     void OnDrag(const PointerEventData& data) override;
     void OnEndDrag(const PointerEventData& data) override;
     void LateUpdate() override;
+    // A drag in progress ends here: its release will not reach a hidden scroll view.
+    void OnDisable() override;
 
     // How far the content must move to sit inside the viewport's bounds, if it moved by `delta`.
     Vector2 CalculateOffset(Vector2 delta) const;

@@ -15,6 +15,17 @@
 namespace engine {
 namespace {
 
+// True when the object or an ancestor is marked for destruction: it stays until the end of the
+// frame but must take no more pointer events (a dialog closed by the first of two taps).
+bool IsBeingDestroyed(const GameObject& object) {
+    for (const Transform* t = &object.GetTransform(); t != nullptr; t = t->GetParent()) {
+        if (t->GetGameObject().IsDestroyQueued()) {
+            return true;
+        }
+    }
+    return false;
+}
+
 // The first active and enabled component implementing T on the object or its ancestors.
 template <class T>
 Component* FindHandler(GameObject* object) {
@@ -33,7 +44,7 @@ Component* FindHandler(GameObject* object) {
 template <class T, class F>
 void Deliver(const Ref<Component>& target, const char* hook, F&& call) {
     Component* c = target.Get();
-    if (c == nullptr || !c->IsActiveAndEnabled()) {
+    if (c == nullptr || !c->IsActiveAndEnabled() || IsBeingDestroyed(c->GetGameObject())) {
         return;
     }
     if (T* handler = dynamic_cast<T*>(c)) {
@@ -95,8 +106,8 @@ void UiSystem::UpdateCanvases() {
 
 void UiSystem::CollectNode(Canvas& canvas, Transform& node, const ScreenRect* clip) {
     GameObject& object = node.GetGameObject();
-    if (!object.IsActiveInHierarchy()) {
-        return;
+    if (!object.IsActiveInHierarchy() || object.IsDestroyQueued()) {
+        return;  // a destroyed object is neither drawn nor hit in its last frame
     }
     if (auto* nested = object.GetComponent<Canvas>(); nested != nullptr && nested != &canvas &&
                                                       nested->IsEnabled() &&
@@ -129,7 +140,8 @@ void UiSystem::Collect() {
     _emitted.clear();
     for (std::size_t i = 0; i < _canvases.size(); ++i) {
         Canvas& canvas = *_canvases[i];
-        if (canvas.IsActiveAndEnabled() && canvas.IsDrawnOnItsOwn()) {
+        if (canvas.IsActiveAndEnabled() && canvas.IsDrawnOnItsOwn() &&
+            !IsBeingDestroyed(canvas.GetGameObject())) {
             CollectNode(canvas, canvas.GetTransform(), nullptr);
         }
     }

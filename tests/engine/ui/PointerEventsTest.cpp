@@ -203,3 +203,67 @@ TEST_F(PointerEventsTest, SliderFollowsThePointerAndTellsItsListeners) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(PointerEventsTest, ADestroyedDialogTakesNoFurtherClicksInItsLastFrame) {
+    int sceneClicks = 0;
+    int okClicks = 0;
+    MakeButton(*canvas, "sceneButton", {0.0f, 0.0f}, sceneClicks);
+    engine::GameObject& dialog = ui_test::MakeCanvas("Dialog", 10);
+    engine::Button& ok = MakeButton(dialog, "ok", {0.0f, 0.0f}, okClicks);
+    ok.OnClick().AddListener([&dialog] { engine::Destroy(dialog); });
+    Frame();
+    // Two taps reach the UI in one frame; the first closes the dialog.
+    const Vector2 at{270.0f, 960.0f - 480.0f};
+    for (int i = 0; i < 2; ++i) {
+        engine::Input::QueuePointerEvent(Phase::Down, at);
+        engine::Input::QueuePointerEvent(Phase::Up, at);
+    }
+    Frame();
+    EXPECT_EQ(okClicks, 1);
+    EXPECT_EQ(sceneClicks, 1);  // the dialog is gone: the second tap reaches the scene
+}
+
+TEST_F(PointerEventsTest, ADragSurfaceDestroyedDuringADragHearsNoMore) {
+    engine::GameObject& surface = ui_test::MakeBox("surface", *canvas, {}, {540.0f, 960.0f});
+    surface.AddComponent<engine::Image>();
+    auto& drag = surface.AddComponent<engine::DragSurface>();
+    int moves = 0;
+    drag.OnDragEvent().AddListener([&](const engine::PointerEventData&) {
+        ++moves;
+        engine::Destroy(surface);
+    });
+    Frame();
+    Pointer(Phase::Down, {100.0f, 500.0f});
+    engine::Input::QueuePointerEvent(Phase::Move, {100.0f, 960.0f - 400.0f});
+    engine::Input::QueuePointerEvent(Phase::Move, {100.0f, 960.0f - 300.0f});
+    engine::Input::QueuePointerEvent(Phase::Up, {100.0f, 960.0f - 300.0f});
+    Frame();
+    EXPECT_EQ(moves, 1);
+}
+
+TEST_F(PointerEventsTest, AScrollViewHiddenDuringADragSpringsBackWhenShownAgain) {
+    engine::GameObject& view = ui_test::MakeBox("view", *canvas, {}, {200.0f, 300.0f});
+    view.AddComponent<engine::Image>();
+    engine::GameObject& content = ui_test::MakeBox("content", view, {}, {200.0f, 1000.0f});
+    Rect(content).SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+    Rect(content).SetPivot({0.0f, 1.0f});
+    Rect(content).SetAnchoredPosition({0.0f, 0.0f});
+    auto& scroll = view.AddComponent<engine::ScrollRect>();
+    scroll.SetContent(&Rect(content));
+    Frame();
+    // Pulled past the top, then the list is hidden before the release.
+    Pointer(Phase::Down, {270.0f, 500.0f});
+    Pointer(Phase::Move, {270.0f, 400.0f});
+    Pointer(Phase::Move, {270.0f, 300.0f});
+    ASSERT_LT(Rect(content).GetAnchoredPosition().y, 0.0f);
+    view.SetActive(false);
+    Pointer(Phase::Up, {270.0f, 300.0f});
+    view.SetActive(true);
+    Frames(120);
+    EXPECT_FALSE(scroll.IsDragging());
+    EXPECT_NEAR(Rect(content).GetAnchoredPosition().y, 0.0f, 0.5f);
+}
+
+}  // namespace
