@@ -20,6 +20,12 @@
 #include "engine/video/VideoClip.h"
 
 namespace engine {
+namespace {
+
+constexpr long long kMinWindowSide = 64;
+constexpr long long kMaxWindowSide = 4096;
+
+}  // namespace
 
 void Host::RegisterResourceLoaders() {
     RegisterSpriteLoaders();
@@ -33,11 +39,14 @@ void Host::Configure(const HostOptions& options) {
     Settings::Load(Resources::Root() / "settings.json", options.settingsFile);
     Network::SetForcedOffline(options.offline || Settings::GetBool("offline"));
     if (Settings::Has("input.dragThreshold")) {
-        DragTracker::SetDefaultThreshold(
-            static_cast<float>(Settings::GetNumber("input.dragThreshold", 5.0)));
+        DragTracker::SetDefaultThreshold(static_cast<float>(Settings::GetNumberInRange(
+            "input.dragThreshold", DragTracker::DefaultThreshold(), 0.0, 200.0)));
     }
-    Screen::SetSize(static_cast<int>(Settings::GetInt("window.width", Screen::DefaultWidth)),
-                    static_cast<int>(Settings::GetInt("window.height", Screen::DefaultHeight)));
+    // Bounded so that a typing slip cannot ask for a one-pixel window or a picture of gigabytes.
+    Screen::SetSize(static_cast<int>(Settings::GetIntInRange("window.width", Screen::DefaultWidth,
+                                                             kMinWindowSide, kMaxWindowSide)),
+                    static_cast<int>(Settings::GetIntInRange("window.height", Screen::DefaultHeight,
+                                                             kMinWindowSide, kMaxWindowSide)));
     Application::SetHeadless(options.headless || options.screenshot.has_value());
 }
 

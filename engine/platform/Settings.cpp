@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <fstream>
+#include <limits>
 #include <sstream>
 
 #include "engine/core/Log.h"
@@ -10,9 +11,13 @@
 namespace engine {
 namespace {
 
+SettingsDocument& Document() {
+    static SettingsDocument document;
+    return document;
+}
+
 nlohmann::json& Values() {
-    static nlohmann::json values = nlohmann::json::object();
-    return values;
+    return Document().values;
 }
 
 std::string TypeName(const nlohmann::json& v) {
@@ -44,7 +49,8 @@ bool SameKind(const nlohmann::json& def, const nlohmann::json& v) {
 }
 
 void Merge(nlohmann::json& target, const nlohmann::json& over, const std::string& prefix,
-           std::string_view file, std::vector<std::string>& problems) {
+           std::string_view file, std::vector<std::string>& problems,
+           std::set<std::string>& overridden) {
     for (auto it = over.begin(); it != over.end(); ++it) {
         const std::string key = prefix.empty() ? it.key() : prefix + "." + it.key();
         auto found = target.find(it.key());
@@ -53,7 +59,7 @@ void Merge(nlohmann::json& target, const nlohmann::json& over, const std::string
             continue;
         }
         if (found->is_object() && it->is_object()) {
-            Merge(*found, *it, key, file, problems);
+            Merge(*found, *it, key, file, problems, overridden);
             continue;
         }
         if (!SameKind(*found, *it)) {
@@ -66,6 +72,7 @@ void Merge(nlohmann::json& target, const nlohmann::json& over, const std::string
         } else {
             *found = *it;
         }
+        overridden.insert(key);
     }
 }
 
@@ -121,10 +128,12 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
 SettingsDocument ParseSettings(std::string_view defaultsJson, std::string_view defaultsName,
                                std::string_view overrideJson, std::string_view overrideName) {
     SettingsDocument doc;
+    doc.defaultsName = defaultsName;
+    doc.overrideName = overrideName;
     doc.values = ParseObject(defaultsJson, defaultsName, doc.problems);
     if (!overrideJson.empty()) {
         const nlohmann::json over = ParseObject(overrideJson, overrideName, doc.problems);
-        Merge(doc.values, over, "", overrideName, doc.problems);
+        Merge(doc.values, over, "", overrideName, doc.problems, doc.overridden);
     }
     return doc;
 }
@@ -160,10 +169,10 @@ void Settings::Load(const std::filesystem::path& defaultsFile,
 }
 
 void Settings::SetDocument(SettingsDocument document) {
-    Values() = std::move(document.values);
+    Document() = std::move(document);
 }
 void Settings::Reset() {
-    Values() = nlohmann::json::object();
+    Document() = SettingsDocument{};
 }
 
 std::filesystem::path Settings::UserSettingsFile() {
@@ -187,6 +196,57 @@ long long Settings::GetInt(std::string_view key, long long fallback) {
 double Settings::GetNumber(std::string_view key, double fallback) {
     const nlohmann::json* v = Find(key);
     return v != nullptr && v->is_number() ? v->get<double>() : fallback;
+}
+
+namespace {
+
+template <class T>
+void ComplainOutOfRange(std::string_view key, T min, T max) {
+    const SettingsDocument& doc = Document();
+    const std::string& file =
+        doc.overridden.contains(std::string(key)) ? doc.overrideName : doc.defaultsName;
+    std::ostringstream range;
+    range << min << " and " << max;
+    Log::Warning(file + ": setting '" + std::string(key) + "' must be between " + range.str() +
+                 ", the default is used");
+}
+
+}  // namespace
+
+long long Settings::GetIntInRange(std::string_view key, long long fallback, long long min,
+                                  long long max) {
+    const nlohmann::json* v = Find(key);
+    if (v == nullptr || !v->is_number_integer()) {
+        return fallback;
+    }
+    // Whole numbers are kept unsigned when not negative; beyond the signed range they are out.
+    bool fits = true;
+    long long value = 0;
+    if (v->is_number_unsigned()) {
+        const auto u = v->get<unsigned long long>();
+        fits = u <= static_cast<unsigned long long>(std::numeric_limits<long long>::max());
+        value = fits ? static_cast<long long>(u) : 0;
+    } else {
+        value = v->get<long long>();
+    }
+    if (fits && value >= min && value <= max) {
+        return value;
+    }
+    ComplainOutOfRange(key, min, max);
+    return fallback;
+}
+
+double Settings::GetNumberInRange(std::string_view key, double fallback, double min, double max) {
+    const nlohmann::json* v = Find(key);
+    if (v == nullptr || !v->is_number()) {
+        return fallback;
+    }
+    const double value = v->get<double>();
+    if (value >= min && value <= max) {
+        return value;
+    }
+    ComplainOutOfRange(key, min, max);
+    return fallback;
 }
 
 bool Settings::GetBool(std::string_view key, bool fallback) {

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -15,6 +16,10 @@ namespace engine {
 struct SettingsDocument {
     nlohmann::json values = nlohmann::json::object();
     std::vector<std::string> problems;
+    // Where the values came from, so that a later complaint about one can name its file.
+    std::string defaultsName;
+    std::string overrideName;
+    std::set<std::string> overridden;  // dotted keys taken from the override file
 };
 SettingsDocument ParseSettings(std::string_view defaultsJson, std::string_view defaultsName,
                                std::string_view overrideJson, std::string_view overrideName);
@@ -36,6 +41,11 @@ public:
     static long long GetInt(std::string_view key, long long fallback = 0);
     static double GetNumber(std::string_view key, double fallback = 0.0);
     static bool GetBool(std::string_view key, bool fallback = false);
+    // A value that must lie in [min, max]. Outside it a warning names the file the value came
+    // from and the key, and `fallback` is used; a missing value gives `fallback` quietly.
+    static long long GetIntInRange(std::string_view key, long long fallback, long long min,
+                                   long long max);
+    static double GetNumberInRange(std::string_view key, double fallback, double min, double max);
     static bool Has(std::string_view key);
 
     // Where the override file is looked for when --settings is not given.

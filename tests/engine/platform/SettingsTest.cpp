@@ -109,6 +109,44 @@ TEST_F(SettingsFileTest, LoadsTheDefaultsAndTheUsersConfigFile) {
     Settings::Reset();
 }
 
+TEST_F(SettingsFileTest, ValuesOutsideTheirRangeNameTheFileAndKeyAndUseTheDefault) {
+    struct Case {
+        const char* override;
+        long long expected;
+        const char* warning;  // nullptr: none
+    };
+    const Case cases[] = {
+        {R"({"window": {"width": 1080}})", 1080, nullptr},
+        {R"({"window": {"width": 0}})", 540,
+         "user.json: setting 'window.width' must be between 64 and 4096, the default is used"},
+        {R"({"window": {"width": -540}})", 540,
+         "user.json: setting 'window.width' must be between 64 and 4096, the default is used"},
+        {R"({"window": {"width": 99999999999}})", 540,
+         "user.json: setting 'window.width' must be between 64 and 4096, the default is used"},
+        {R"({"debug": {"panel": true}})", 540, nullptr},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.override);
+        ClearLogs();
+        Settings::SetDocument(ParseSettings(kDefaults, "defaults.json", c.override, "user.json"));
+        EXPECT_EQ(Settings::GetIntInRange("window.width", 540, 64, 4096), c.expected);
+        if (c.warning != nullptr) {
+            EXPECT_EQ(CountLog(c.warning), 1);
+        } else {
+            EXPECT_TRUE(Logs().empty());
+        }
+    }
+    // A bad value among the defaults themselves names the defaults file.
+    ClearLogs();
+    Settings::SetDocument(
+        ParseSettings(R"({"input": {"dragThreshold": -3.0}})", "defaults.json", "", ""));
+    EXPECT_EQ(Settings::GetNumberInRange("input.dragThreshold", 5.0, 0.0, 200.0), 5.0);
+    EXPECT_EQ(CountLog("defaults.json: setting 'input.dragThreshold' must be between 0 and 200, "
+                       "the default is used"),
+              1);
+    Settings::Reset();
+}
+
 TEST(SettingsTest, PackagedDefaultsParseCleanly) {
     std::ifstream in(std::filesystem::path(SLINGCLIMB_SOURCE_ASSETS_DIR) / "settings.json");
     std::stringstream text;
