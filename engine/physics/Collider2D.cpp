@@ -1,5 +1,7 @@
 #include "engine/physics/Collider2D.h"
 
+#include <cmath>
+
 #include "engine/core/Engine.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -28,11 +30,17 @@ void Collider2D::SetIsTrigger(bool isTrigger) {
 }
 
 void Collider2D::SetFriction(float friction) {
+    if (!(friction >= 0.0f) || !std::isfinite(friction)) {
+        return;  // the solver mixes frictions by a square root: negative or NaN poisons it
+    }
     _friction = friction;
     MarkShapeDirty();
 }
 
 void Collider2D::SetBounciness(float bounciness) {
+    if (!std::isfinite(bounciness)) {
+        return;
+    }
     _bounciness = bounciness;
     MarkShapeDirty();
 }

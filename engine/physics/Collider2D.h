@@ -25,6 +25,7 @@ public:
     void SetOffset(Vector2 offset);
     bool IsTrigger() const { return _isTrigger; }
     void SetIsTrigger(bool isTrigger);
+    // Values that are not finite (and negative frictions) are ignored.
     float GetFriction() const { return _friction; }
     void SetFriction(float friction);
     // 0: no bounce, 1: perfectly elastic.

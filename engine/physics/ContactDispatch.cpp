@@ -1,3 +1,4 @@
+#include <deque>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -11,8 +12,8 @@
 namespace engine {
 namespace {
 
-// One component buffer per nesting level (a callback may disable a collider, whose exits are
-// delivered inside it), reused from step to step.
+// One component buffer per nesting level, reused from step to step. A deque, so that a deeper
+// level never moves the buffer an outer level is walking.
 class ComponentBuffers {
 public:
     std::vector<Component*>& Acquire() {
@@ -24,7 +25,7 @@ public:
     void Release() { --_depth; }
 
 private:
-    std::vector<std::vector<Component*>> _buffers;
+    std::deque<std::vector<Component*>> _buffers;
     std::size_t _depth = 0;
 };
 
@@ -68,9 +69,9 @@ void Call(Component& c, ContactPhase phase, Collider2D& other, const Collision2D
 
 void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other,
                      const Collision2D* collision) {
-    // Inactive objects hear nothing, and neither do the objects of a scene being unloaded (its
-    // colliders leaving one after another are not news to it).
-    if (!object.IsActiveInHierarchy() ||
+    // Inactive objects hear nothing, and neither do objects being destroyed nor the objects of a
+    // scene being unloaded (their colliders leaving one after another are not news to them).
+    if (!object.IsActiveInHierarchy() || object.IsDestroyQueued() ||
         (object.GetScene() != nullptr && object.GetScene()->IsUnloading())) {
         return;
     }
@@ -89,10 +90,10 @@ bool StillValid(const ContactEvent& e, const ContactTracker& tracker) {
 }
 
 // Delivers the side of `own`: to its object, and to its body's object when that is another one.
-void DeliverSide(const ContactEvent& e, bool sideA, const ContactTracker& tracker) {
+void DeliverSide(const ContactEvent& e, bool sideA) {
     auto* own = dynamic_cast<Collider2D*>(Object::Resolve(sideA ? e.a : e.b));
     auto* other = dynamic_cast<Collider2D*>(Object::Resolve(sideA ? e.b : e.a));
-    if (own == nullptr || other == nullptr || !StillValid(e, tracker)) {
+    if (own == nullptr || other == nullptr) {
         return;
     }
     ContactPoint2D points[Collision2D::MaxContacts];
@@ -108,7 +109,7 @@ void DeliverSide(const ContactEvent& e, bool sideA, const ContactTracker& tracke
     const Collision2D* record = e.trigger ? nullptr : &collision;
 
     GameObject& object = own->GetGameObject();
-    Rigidbody2D* body = own->GetAttachedRigidbody();
+    auto* body = dynamic_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
     DeliverToObject(object, e, *other, record);
     if (body != nullptr && &body->GetGameObject() != &object) {
         DeliverToObject(body->GetGameObject(), e, *other, record);
@@ -117,9 +118,17 @@ void DeliverSide(const ContactEvent& e, bool sideA, const ContactTracker& tracke
 
 }  // namespace
 
-void DeliverContactEvent(const ContactEvent& event, const ContactTracker& tracker) {
-    DeliverSide(event, true, tracker);
-    DeliverSide(event, false, tracker);
+void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker) {
+    // Checked once for both sides: a callback on the first side that ends the pair queues its
+    // exit, and the second side still hears the enter before it.
+    if (!StillValid(event, tracker)) {
+        return;
+    }
+    if (event.phase == ContactPhase::Enter) {
+        tracker.MarkAnnounced(event.a, event.b);
+    }
+    DeliverSide(event, true);
+    DeliverSide(event, false);
 }
 
 }  // namespace engine

@@ -36,6 +36,17 @@ ContactTracker::Key ContactTracker::MakeKey(ObjectId a, ObjectId b) {
     return {Packed(a), Packed(b)};
 }
 
+ContactEvent ContactTracker::ExitOf(const Pair& pair) {
+    ContactEvent e;
+    e.phase = ContactPhase::Exit;
+    e.trigger = pair.trigger;
+    e.a = pair.a;
+    e.b = pair.b;
+    e.bodyA = pair.bodyA;
+    e.bodyB = pair.bodyB;
+    return e;
+}
+
 void ContactTracker::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
@@ -84,6 +95,8 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
         e.trigger = trigger;
         e.a = a;
         e.b = b;
+        e.bodyA = UnpackId((swapped ? fb : fa)->GetBody()->GetUserData().pointer);
+        e.bodyB = UnpackId((swapped ? fa : fb)->GetBody()->GetUserData().pointer);
         if (!trigger) {
             b2WorldManifold manifold;
             contact->GetWorldManifold(&manifold);
@@ -104,11 +117,7 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
 
         if (it != _pairs.end() && it->second.trigger != trigger) {
             // The collider switched between trigger and solid while touching.
-            ContactEvent exit = e;
-            exit.phase = ContactPhase::Exit;
-            exit.trigger = it->second.trigger;
-            exit.pointCount = 0;
-            events.push_back(exit);
+            events.push_back(ExitOf(it->second));
             _pairs.erase(it);
             it = _pairs.end();
         }
@@ -120,9 +129,11 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
                 }
             }
             e.phase = ContactPhase::Enter;
-            _pairs.emplace(key, Pair{a, b, trigger, _stamp});
+            _pairs.emplace(key, Pair{a, b, e.bodyA, e.bodyB, trigger, false, _stamp});
         } else {
             e.phase = ContactPhase::Stay;
+            it->second.bodyA = e.bodyA;
+            it->second.bodyB = e.bodyB;
             it->second.stamp = _stamp;
         }
         events.push_back(e);
@@ -132,12 +143,7 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
     _exitScratch.clear();
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         if (it->second.stamp != _stamp) {
-            ContactEvent e;
-            e.phase = ContactPhase::Exit;
-            e.trigger = it->second.trigger;
-            e.a = it->second.a;
-            e.b = it->second.b;
-            _exitScratch.push_back(e);
+            _exitScratch.push_back(ExitOf(it->second));
             it = _pairs.erase(it);
         } else {
             ++it;
@@ -152,12 +158,9 @@ void ContactTracker::Forget(ObjectId collider, std::vector<ContactEvent>& exits)
     for (auto it = _pairs.begin(); it != _pairs.end();) {
         const Pair& p = it->second;
         if (p.a == collider || p.b == collider) {
-            ContactEvent e;
-            e.phase = ContactPhase::Exit;
-            e.trigger = p.trigger;
-            e.a = p.a;
-            e.b = p.b;
-            exits.push_back(e);
+            if (p.announced) {
+                exits.push_back(ExitOf(p));
+            }
             it = _pairs.erase(it);
         } else {
             ++it;
@@ -167,6 +170,15 @@ void ContactTracker::Forget(ObjectId collider, std::vector<ContactEvent>& exits)
     std::erase_if(_begins, [&](const Begin& b) {
         return b.key.lo == Packed(collider) || b.key.hi == Packed(collider);
     });
+}
+
+void ContactTracker::MarkAnnounced(ObjectId a, ObjectId b) {
+    if (Packed(b) < Packed(a)) {
+        std::swap(a, b);
+    }
+    if (auto it = _pairs.find(MakeKey(a, b)); it != _pairs.end()) {
+        it->second.announced = true;
+    }
 }
 
 bool ContactTracker::Touching(ObjectId a, ObjectId b) const {

@@ -20,12 +20,16 @@ ObjectId UnpackId(std::uintptr_t packed);
 enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 
 // One notification for a pair of colliders, seen from collider `a`: the normal points from a to
-// b and the relative velocity is a's minus b's.
+// b and the relative velocity is a's minus b's. `bodyA` and `bodyB` are the Rigidbody2D each
+// collider moved with when the pair last touched (empty for a static collider), so an exit
+// reaches the bodies' objects that heard the enter even when the collider has left its body.
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;
     ObjectId a;
     ObjectId b;
+    ObjectId bodyA;
+    ObjectId bodyB;
     ContactPoint2D points[Collision2D::MaxContacts];
     int pointCount = 0;
     Vector2 relativeVelocity;
@@ -42,8 +46,11 @@ public:
 
     // Fills `events` with this step's notifications, in the world's contact order, exits last.
     void Gather(b2World& world, std::vector<ContactEvent>& events);
-    // Drops every pair of a collider that leaves the world and returns their exits.
+    // Drops every pair of a collider that leaves the world and returns the exits of those whose
+    // enter was delivered (a pair dropped before anyone heard of it ends silently).
     void Forget(ObjectId collider, std::vector<ContactEvent>& exits);
+    // Notes that the enter of the pair is being delivered.
+    void MarkAnnounced(ObjectId a, ObjectId b);
 
     bool Touching(ObjectId a, ObjectId b) const;
 
@@ -59,7 +66,10 @@ private:
     struct Pair {
         ObjectId a;
         ObjectId b;
+        ObjectId bodyA;
+        ObjectId bodyB;
         bool trigger = false;
+        bool announced = false;
         std::uint32_t stamp = 0;
     };
     struct Begin {
@@ -68,6 +78,7 @@ private:
     };
 
     static Key MakeKey(ObjectId a, ObjectId b);
+    static ContactEvent ExitOf(const Pair& pair);
 
     std::unordered_map<Key, Pair, KeyHash> _pairs;
     std::vector<Begin> _begins;

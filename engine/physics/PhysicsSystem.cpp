@@ -1,5 +1,7 @@
 #include "engine/physics/PhysicsSystem.h"
 
+#include <cmath>
+
 #include "engine/physics/PhysicsWorld.h"
 
 namespace engine {
@@ -18,6 +20,9 @@ Vector2 PhysicsSystem::GetGravity() const {
 }
 
 void PhysicsSystem::SetGravity(Vector2 gravity) {
+    if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
+        return;
+    }
     _world->World().SetGravity({gravity.x, gravity.y});
 }
 

@@ -23,6 +23,7 @@ public:
     void FixedStep(float step) override;
 
     Vector2 GetGravity() const;
+    // A gravity that is not a finite vector is ignored.
     void SetGravity(Vector2 gravity);
     // Bodies at rest fall asleep (velocity exactly zero) unless this is switched off.
     void SetAllowSleeping(bool allow);

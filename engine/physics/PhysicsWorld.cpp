@@ -112,6 +112,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.angularVelocity = rb._angularVelocity / kRadToDeg;
     def.gravityScale = rb._gravityScale;
     def.fixedRotation = rb._freezeRotation;
+    def.userData.pointer = PackId(rb.Id());  // contacts name the body they belong to
     slot.body = _world.CreateBody(&def);
     slot.owner = rb;
     slot.syncedVersion = t.Version();
@@ -216,7 +217,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     std::vector<ContactEvent> exits;
     _contacts.Forget(collider.Id(), exits);
     for (const ContactEvent& e : exits) {
-        DeliverContactEvent(e, _contacts);
+        Announce(e);
     }
 }
 
@@ -415,9 +416,24 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
     std::vector<ContactEvent> pending;
     pending.swap(events);
     for (const ContactEvent& e : pending) {
-        DeliverContactEvent(e, _contacts);
+        Announce(e);
     }
     pending.swap(events);
+}
+
+void PhysicsWorld::Announce(const ContactEvent& event) {
+    if (_delivering) {
+        _queued.push_back(event);
+        return;
+    }
+    _delivering = true;
+    DeliverContactEvent(event, _contacts);
+    for (std::size_t i = 0; i < _queued.size(); ++i) {
+        const ContactEvent queued = _queued[i];  // a copy: its callbacks may queue more
+        DeliverContactEvent(queued, _contacts);
+    }
+    _queued.clear();
+    _delivering = false;
 }
 
 }  // namespace engine

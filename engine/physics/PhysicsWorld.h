@@ -73,6 +73,10 @@ private:
     void DropFixtures(ColliderSlot& slot);
     void WriteBack();
     void Deliver(std::vector<ContactEvent>& events);
+    // Delivers one event, then the exits its callbacks caused (a collider disabled inside a
+    // callback); called inside a callback, only queues the event, so every receiver of an event
+    // hears it before anything the event led to.
+    void Announce(const ContactEvent& event);
     std::uint32_t HostSlotFor(const Collider2D& collider) const;
 
     b2World _world;
@@ -82,11 +86,13 @@ private:
     std::vector<ColliderSlot> _colliders;
     std::vector<std::uint32_t> _freeColliders;
     std::vector<ContactEvent> _events;
+    std::vector<ContactEvent> _queued;  // caused by callbacks, delivered after the current event
+    bool _delivering = false;
     std::uint64_t _bodyEpoch = 1;  // grows whenever a body joins or leaves
 };
 
 // Calls the matching contact hook of every component on the colliders' objects and on their
 // bodies' objects (both sides of the pair), unless the pair stopped touching meanwhile.
-void DeliverContactEvent(const ContactEvent& event, const ContactTracker& tracker);
+void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker);
 
 }  // namespace engine

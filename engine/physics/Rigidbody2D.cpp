@@ -73,6 +73,9 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
+    if (!std::isfinite(scale)) {
+        return;  // like a non-finite velocity, it would spread NaN through the world
+    }
     _gravityScale = scale;
     if (b2Body* body = BodyOf(*this)) {
         body->SetGravityScale(scale);

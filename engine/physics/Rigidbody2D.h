@@ -28,6 +28,7 @@ public:
     // Degrees per second, counter-clockwise.
     float GetAngularVelocity() const;
     void SetAngularVelocity(float degreesPerSecond);
+    // A scale that is not a finite number is ignored (as are such velocities and forces).
     float GetGravityScale() const { return _gravityScale; }
     void SetGravityScale(float scale);
     // The mass in kilograms (1 by default), whatever the colliders' areas.

@@ -19,6 +19,14 @@ bool Finite(Vector2 v) {
     return std::isfinite(v.x) && std::isfinite(v.y);
 }
 
+bool Finite(b2Vec2 v) {
+    return std::isfinite(v.x) && std::isfinite(v.y);
+}
+
+// What a shape whose points leave the finite numbers once placed is told (a bad offset, or a
+// scale that overflows).
+constexpr const char* kNotFinite = "a point is not a finite number";
+
 class Builder {
 public:
     Builder(const Collider2D& collider, const Affine& toBody, b2Body& body,
@@ -38,11 +46,11 @@ public:
         b2Vec2 mapped[b2_maxPolygonVertices];
         std::size_t kept = 0;
         for (std::size_t i = 0; i < count; ++i) {
-            if (!Finite(points[i])) {
-                error = "a point is not a finite number";
+            const b2Vec2 m = Map(points[i] + _collider.GetOffset());
+            if (!Finite(points[i]) || !Finite(m)) {
+                error = kNotFinite;
                 return false;
             }
-            const b2Vec2 m = Map(points[i] + _collider.GetOffset());
             bool duplicate = false;
             for (std::size_t j = 0; j < kept; ++j) {
                 duplicate =
@@ -77,6 +85,10 @@ public:
         }
         b2CircleShape shape;
         shape.m_p = Map(center + _collider.GetOffset());
+        if (!Finite(shape.m_p)) {
+            error = kNotFinite;
+            return false;
+        }
         shape.m_radius = r;
         Add(shape);
         return true;
@@ -86,11 +98,11 @@ public:
         std::vector<b2Vec2> mapped;
         mapped.reserve(points.size());
         for (Vector2 p : points) {
-            if (!Finite(p)) {
-                error = "a point is not a finite number";
+            const b2Vec2 m = Map(p + _collider.GetOffset());
+            if (!Finite(p) || !Finite(m)) {
+                error = kNotFinite;
                 return false;
             }
-            const b2Vec2 m = Map(p + _collider.GetOffset());
             if (mapped.empty() ||
                 b2DistanceSquared(mapped.back(), m) > kWeldDistance * kWeldDistance) {
                 mapped.push_back(m);

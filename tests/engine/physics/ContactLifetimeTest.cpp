@@ -1,0 +1,168 @@
+// Contacts while callbacks change the world: colliders disabled or destroyed from inside a
+// callback, child colliders of a compound body leaving, bad values reaching the solver.
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using namespace engine;
+using physics_test::Box;
+using physics_test::ContactLog;
+using Events = std::vector<std::string>;
+
+// Runs `action` on its first trigger enter.
+class OnFirstEnter : public Component {
+public:
+    std::function<void()> action;
+    void OnTriggerEnter2D(Collider2D&) override {
+        if (action) {
+            std::exchange(action, nullptr)();
+        }
+    }
+};
+
+class ContactLifetimeTest : public testing_support::EngineTest {
+protected:
+    Rigidbody2D& FloatingBody(GameObject& o) {
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetGravityScale(0.0f);
+        return rb;
+    }
+};
+
+// The object of the body hears the exits of its child colliders as it heard their enters.
+TEST_F(ContactLifetimeTest, TheBodysObjectHearsTheExitWhenAChildColliderLeaves) {
+    struct Case {
+        const char* name;
+        std::function<void(GameObject& hand)> leave;
+        int frames;  // to let a deferred destroy happen
+    };
+    const Case cases[] = {
+        {"disable", [](GameObject& hand) { hand.GetComponent<BoxCollider2D>()->SetEnabled(false); },
+         0},
+        {"deactivate", [](GameObject& hand) { hand.SetActive(false); }, 0},
+        {"destroy", [](GameObject& hand) { Destroy(hand); }, 1},
+    };
+    for (const Case& c : cases) {
+        GameObject& area = Box("area", {1, 0, 0}, {1, 1}, true);
+        GameObject& player = GameObject::Create("player");
+        FloatingBody(player);
+        auto& playerLog = player.AddComponent<ContactLog>();
+        GameObject& hand = Box("hand", {1, 0, 0}, {0.2f, 0.2f}, true, &player.GetTransform());
+        Frames(2);
+        ASSERT_EQ(playerLog.Take(), Events{"TriggerEnter:area"}) << c.name;
+        c.leave(hand);
+        Frames(c.frames);
+        EXPECT_EQ(playerLog.Take(), Events{"TriggerExit:area"}) << c.name;
+        Destroy(player);
+        Destroy(area);
+        Frame();
+    }
+}
+
+// A callback that disables its own collider: every component on both sides hears the enter of
+// that step first and the exit after it, never the exit alone or the exit before the enter.
+TEST_F(ContactLifetimeTest, DisablingTheColliderInsideItsEnterKeepsEnterBeforeExitEverywhere) {
+    GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);
+    auto& areaLog = area.AddComponent<ContactLog>();
+    GameObject& mover = Box("mover", {5, 0, 0}, {0.5f, 0.5f});
+    FloatingBody(mover);
+    auto& disabler = mover.AddComponent<OnFirstEnter>();
+    disabler.action = [&] { mover.GetComponent<BoxCollider2D>()->SetEnabled(false); };
+    auto& moverLog = mover.AddComponent<ContactLog>();  // after the disabler on the same object
+    Frame();
+    mover.GetTransform().SetPosition({0, 0, 0});
+    Frames(2);
+    EXPECT_EQ(moverLog.Take(), (Events{"TriggerEnter:area", "TriggerExit:area"}));
+    EXPECT_EQ(areaLog.Take(), (Events{"TriggerEnter:mover", "TriggerExit:mover"}));
+    Frames(2);
+    EXPECT_TRUE(moverLog.Take().empty());
+    EXPECT_TRUE(areaLog.Take().empty());
+}
+
+// A callback of one pair's enter disables a collider whose own enter of the same step was not
+// delivered yet: that pair is never announced, so its exit is not either.
+TEST_F(ContactLifetimeTest, APairDroppedBeforeItsEnterWasDeliveredGivesNoExit) {
+    GameObject& mover = Box("mover", {5, 0, 0}, {0.5f, 0.5f});
+    FloatingBody(mover);
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    GameObject& first = Box("first", {0, 0, 0}, {2, 2}, true);
+    GameObject& second = Box("second", {0, 0, 0}, {2, 2}, true);
+    auto& firstLog = first.AddComponent<ContactLog>();
+    auto& secondLog = second.AddComponent<ContactLog>();
+    // Whichever area hears its enter first switches the other one off.
+    first.AddComponent<OnFirstEnter>().action = [&] {
+        if (secondLog.events.empty()) {
+            second.GetComponent<BoxCollider2D>()->SetEnabled(false);
+        }
+    };
+    second.AddComponent<OnFirstEnter>().action = [&] {
+        if (firstLog.events.empty()) {
+            first.GetComponent<BoxCollider2D>()->SetEnabled(false);
+        }
+    };
+    Frame();
+    mover.GetTransform().SetPosition({0, 0, 0});
+    Frames(2);
+    const Events mover1 = moverLog.Take();
+    ASSERT_EQ(mover1.size(), 1u) << "one enter, and no exit of the pair that was never entered";
+    const Events& winner = mover1[0] == "TriggerEnter:first" ? firstLog.events : secondLog.events;
+    const Events& loser = mover1[0] == "TriggerEnter:first" ? secondLog.events : firstLog.events;
+    EXPECT_EQ(winner, Events{"TriggerEnter:mover"});
+    EXPECT_TRUE(loser.empty());
+}
+
+// Values that are not finite numbers are refused where they enter, so one bad value cannot turn
+// every position in the world into NaN (or trip the solver's own checks).
+TEST_F(ContactLifetimeTest, NonFiniteSettingsLeaveTheWorldFinite) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    constexpr float kInf = std::numeric_limits<float>::infinity();
+    struct Case {
+        const char* name;
+        std::function<void(Rigidbody2D&, BoxCollider2D&)> spoil;
+    };
+    const Case cases[] = {
+        {"gravity scale NaN", [](Rigidbody2D& rb, BoxCollider2D&) { rb.SetGravityScale(kNaN); }},
+        {"gravity scale inf", [](Rigidbody2D& rb, BoxCollider2D&) { rb.SetGravityScale(kInf); }},
+        {"friction NaN", [](Rigidbody2D&, BoxCollider2D& box) { box.SetFriction(kNaN); }},
+        {"friction negative", [](Rigidbody2D&, BoxCollider2D& box) { box.SetFriction(-1.0f); }},
+        {"bounciness NaN", [](Rigidbody2D&, BoxCollider2D& box) { box.SetBounciness(kNaN); }},
+        {"offset NaN",
+         [](Rigidbody2D&, BoxCollider2D& box) {
+             box.SetOffset({kNaN, 0});
+         }},
+        {"offset inf",
+         [](Rigidbody2D&, BoxCollider2D& box) {
+             box.SetOffset({0, kInf});
+         }},
+        {"gravity NaN",
+         [](Rigidbody2D&, BoxCollider2D&) {
+             Engine::Current().GetSystem<PhysicsSystem>().SetGravity({0, kNaN});
+         }},
+    };
+    for (const Case& c : cases) {
+        GameObject& floor = Box("floor", {0, 0, 0}, {10, 1});
+        GameObject& crate = Box("crate", {0.2f, 1.2f, 0}, {1, 1});
+        auto& rb = crate.AddComponent<Rigidbody2D>();
+        rb.SetVelocity({1.0f, -1.0f});
+        c.spoil(rb, *crate.GetComponent<BoxCollider2D>());
+        Frames(30);
+        const Vector3 p = crate.GetTransform().GetPosition();
+        EXPECT_TRUE(std::isfinite(p.x) && std::isfinite(p.y)) << c.name;
+        const Vector2 v = rb.GetVelocity();
+        EXPECT_TRUE(std::isfinite(v.x) && std::isfinite(v.y)) << c.name;
+        Destroy(crate);
+        Destroy(floor);
+        Frame();
+    }
+}
+
+}  // namespace
