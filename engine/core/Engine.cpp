@@ -390,36 +390,32 @@ void Engine::FlushDestroyed() {
 
 // --- application events ---
 
-void Engine::SendApplicationPause(bool paused) {
+template <class F>
+void Engine::SendToLoadedComponents(const char* hook, F&& call) {
+    // Gathered first: a handler may create or destroy objects.
     std::vector<Ref<Component>> targets;
     VisitLoadedObjects(false, [&](const GameObject& o) {
         for (const auto& c : o._components) {
-            if (c->_awoken)
+            if (c->_awoken) {
                 targets.emplace_back(c.get());
+            }
         }
         return true;
     });
     for (const auto& ref : targets) {
         if (Component* c = ref.Get()) {
-            Guarded(*c, "OnApplicationPause", [c, paused] { c->OnApplicationPause(paused); });
+            Guarded(*c, hook, [&call, c] { call(*c); });
         }
     }
 }
 
+void Engine::SendApplicationPause(bool paused) {
+    SendToLoadedComponents("OnApplicationPause",
+                           [paused](Component& c) { c.OnApplicationPause(paused); });
+}
+
 void Engine::SendApplicationQuit() {
-    std::vector<Ref<Component>> targets;
-    VisitLoadedObjects(false, [&](const GameObject& o) {
-        for (const auto& c : o._components) {
-            if (c->_awoken)
-                targets.emplace_back(c.get());
-        }
-        return true;
-    });
-    for (const auto& ref : targets) {
-        if (Component* c = ref.Get()) {
-            Guarded(*c, "OnApplicationQuit", [c] { c->OnApplicationQuit(); });
-        }
-    }
+    SendToLoadedComponents("OnApplicationQuit", [](Component& c) { c.OnApplicationQuit(); });
 }
 
 // --- scenes ---

@@ -101,7 +101,7 @@ private:
     friend void Destroy(Component& component);
 
     struct SceneEntry {
-        int buildIndex;
+        int buildIndex = 0;
         std::string name;
         SceneManager::Builder builder;
     };
@@ -144,6 +144,8 @@ private:
 
     template <class F>
     void Guarded(Component& component, const char* hook, F&& call);
+    template <class F>
+    void SendToLoadedComponents(const char* hook, F&& call);
 
     std::unique_ptr<FrameClock> _clock;
     std::unique_ptr<RoutineScheduler> _routines;

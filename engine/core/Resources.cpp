@@ -161,11 +161,11 @@ const std::filesystem::path& Resources::Root() {
 
 std::filesystem::path Resources::DefaultRoot(const std::filesystem::path& executable) {
     std::error_code ec;
-    const std::filesystem::path beside = executable.parent_path() / "assets";
+    std::filesystem::path beside = executable.parent_path() / "assets";
     if (std::filesystem::is_directory(beside, ec)) {
         return beside;
     }
-    const std::filesystem::path installed =
+    std::filesystem::path installed =
         executable.parent_path() / ".." / "share" / "slingclimb" / "assets";
     if (std::filesystem::is_directory(installed, ec)) {
         return installed;

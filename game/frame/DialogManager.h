@@ -61,16 +61,21 @@ private:
     // Exact type equality: a subclass of a dialog class has no template.
     template <class T>
     const engine::Template<DialogBase>* TemplateFor() const {
-        if constexpr (std::is_same_v<T, ApplicationQuitDialog>)
+        if constexpr (std::is_same_v<T, ApplicationQuitDialog>) {
             return &_applicationQuitDialog;
-        if constexpr (std::is_same_v<T, ContinueDialog>)
+        }
+        if constexpr (std::is_same_v<T, ContinueDialog>) {
             return &_continueDialog;
-        if constexpr (std::is_same_v<T, PurchaseDialog>)
+        }
+        if constexpr (std::is_same_v<T, PurchaseDialog>) {
             return &_purchaseDialog;
-        if constexpr (std::is_same_v<T, NoPointDialog>)
+        }
+        if constexpr (std::is_same_v<T, NoPointDialog>) {
             return &_noPointDialog;
-        if constexpr (std::is_same_v<T, ResultDialog>)
+        }
+        if constexpr (std::is_same_v<T, ResultDialog>) {
             return &_resultDialog;
+        }
         return nullptr;
     }
 
