@@ -7,6 +7,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/text/ChangeCounter.h"
 #include "engine/text/Errors.h"
 #include "engine/text/HashPrimes.h"
 
@@ -41,7 +42,7 @@ public:
         const auto it = _index.find(key);
         if (it != _index.end()) {
             _slots[it->second].pair.second = std::move(value);
-            ++_version;
+            _version = NextChangeCount(_version);
             return;
         }
         Insert(key, std::move(value));
@@ -57,7 +58,7 @@ public:
         slot.nextFree = _freeList;
         _freeList = static_cast<int>(it->second);
         _index.erase(it);
-        ++_version;
+        _version = NextChangeCount(_version);
         return true;
     }
     void Clear() {
@@ -67,7 +68,7 @@ public:
         _slots.clear();
         _index.clear();
         _freeList = -1;
-        ++_version;
+        _version = NextChangeCount(_version);
     }
 
     bool ContainsKey(const K& key) const { return _index.contains(key); }
@@ -148,7 +149,7 @@ private:
         }
         _slots[slot] = Slot{Pair{key, std::move(value)}, true, -1};
         _index.emplace(key, slot);
-        ++_version;
+        _version = NextChangeCount(_version);
     }
 
     std::vector<Slot> _slots;  // used and freed slots, in slot order

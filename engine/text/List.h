@@ -5,6 +5,7 @@
 #include <initializer_list>
 #include <vector>
 
+#include "engine/text/ChangeCounter.h"
 #include "engine/text/Errors.h"
 
 namespace engine {
@@ -47,7 +48,7 @@ public:
     void Set(int index, T value) {
         CheckIndex(index);
         _items[static_cast<std::size_t>(index)] = std::move(value);
-        ++_version;
+        _version = NextChangeCount(_version);
     }
 
     void Add(T value) {
@@ -56,7 +57,7 @@ public:
         }
         _items[static_cast<std::size_t>(_size)] = std::move(value);
         ++_size;
-        ++_version;
+        _version = NextChangeCount(_version);
     }
     void Insert(int index, T value) {
         if (index < 0 || index > _size) {
@@ -68,14 +69,14 @@ public:
         std::move_backward(begin() + index, end(), end() + 1);
         _items[static_cast<std::size_t>(index)] = std::move(value);
         ++_size;
-        ++_version;
+        _version = NextChangeCount(_version);
     }
     void RemoveAt(int index) {
         CheckIndex(index);
         std::move(begin() + index + 1, end(), begin() + index);
         --_size;
         _items[static_cast<std::size_t>(_size)] = T{};
-        ++_version;
+        _version = NextChangeCount(_version);
     }
     bool Remove(const T& value) {
         const int index = IndexOf(value);
@@ -88,7 +89,7 @@ public:
     void Clear() {
         std::fill(_items.begin(), _items.begin() + _size, T{});
         _size = 0;
-        ++_version;
+        _version = NextChangeCount(_version);
     }
     int IndexOf(const T& value) const {
         const auto it = std::find(begin(), end(), value);

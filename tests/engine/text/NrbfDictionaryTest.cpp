@@ -104,6 +104,21 @@ TEST(NrbfDictionary, RepeatedKeysInStoredDataAreRejected) {
     EXPECT_THROW((IntIntDictionary::FromStored(0, 3, {{1, 1}, {1, 2}})), SerializationError);
 }
 
+TEST(NrbfDictionary, AChangeCounterAtItsLimitWrapsAround) {
+    const std::pair<const char*, void (*)(IntIntDictionary&)> changes[] = {
+        {"Add", [](IntIntDictionary& d) { d.Add(2, 2); }},
+        {"Set", [](IntIntDictionary& d) { d.Set(1, 5); }},
+        {"Remove", [](IntIntDictionary& d) { d.Remove(1); }},
+        {"Clear", [](IntIntDictionary& d) { d.Clear(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        IntIntDictionary d = *NrbfDeserialize<IntIntDictionary>(
+            NrbfSerialize(IntIntDictionary::FromStored(2147483647, 3, {{1, 1}})));
+        change(d);
+        EXPECT_EQ(d.Version(), -2147483647 - 1) << name;
+    }
+}
+
 TEST(NrbfDictionary, TruncatedStreamsAreRejected) {
     StringStringDictionary d;
     d.Add("key", "value");

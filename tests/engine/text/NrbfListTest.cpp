@@ -98,6 +98,21 @@ TEST(NrbfList, ReaderIgnoresSlotsPastTheCountAndThePadding) {
     EXPECT_EQ(back.Items()[3], 0);
 }
 
+TEST(NrbfList, AChangeCounterAtItsLimitWrapsAround) {
+    // Stored data may carry any change counter; the next change wraps it as the platform does.
+    const std::pair<const char*, void (*)(IntList&)> changes[] = {
+        {"Add", [](IntList& l) { l.Add(9); }},    {"Insert", [](IntList& l) { l.Insert(0, 9); }},
+        {"Set", [](IntList& l) { l.Set(0, 9); }}, {"RemoveAt", [](IntList& l) { l.RemoveAt(0); }},
+        {"Clear", [](IntList& l) { l.Clear(); }},
+    };
+    for (const auto& [name, change] : changes) {
+        IntList list = *NrbfDeserialize<IntList>(
+            NrbfSerialize(IntList::FromStored({1, 2, 0, 0}, 2, 2147483647)));
+        change(list);
+        EXPECT_EQ(list.Version(), -2147483647 - 1) << name;
+    }
+}
+
 std::vector<std::uint8_t> Patched(std::size_t offset, std::vector<std::uint8_t> with) {
     std::vector<std::uint8_t> bytes = Base64Decode(kOneTwoThree);
     std::copy(with.begin(), with.end(), bytes.begin() + static_cast<std::ptrdiff_t>(offset));
