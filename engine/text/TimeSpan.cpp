@@ -162,9 +162,9 @@ TimeSpan TimeSpan::Parse(std::string_view text) {
         ok = ToTicks(negative, 0, v(0), v(1), v(2), fraction(tokens[3]), ticks);
     } else if (pattern == ".:") {
         ok = ToTicks(negative, v(0), v(1), v(2), 0, 0, ticks);
-    } else if (pattern == ".::") {
+    } else if (pattern == ".::" || pattern == ":::") {
         ok = ToTicks(negative, v(0), v(1), v(2), v(3), 0, ticks);
-    } else if (pattern == ".::.") {
+    } else if (pattern == ".::." || pattern == ":::.") {
         ok = ToTicks(negative, v(0), v(1), v(2), v(3), fraction(tokens[4]), ticks);
     } else {
         FailFormat(text);

@@ -39,10 +39,11 @@ public:
     std::string ToString() const;
 
     // The invariant parser: white space around, an optional '-', then "d", "h:m", "h:m:s",
-    // "d.h:m", "d.h:m:s", each seconds form with an optional ".f" of one to seven digits. An hour
-    // field over 23 in "h:m:s" reads the three fields as days, hours and minutes ("24:00:00" is 24
-    // days). FormatError for text in no such form; OverflowError for hours over 23, minutes or
-    // seconds over 59, more than seven fraction digits or a total outside the range.
+    // "d.h:m", "d.h:m:s" or "d:h:m:s" (the general form, days set off by a colon), each seconds
+    // form with an optional ".f" of one to seven digits. An hour field over 23 in "h:m:s" reads
+    // the three fields as days, hours and minutes ("24:00:00" is 24 days). FormatError for text in
+    // no such form; OverflowError for hours over 23, minutes or seconds over 59, more than seven
+    // fraction digits or a total outside the range.
     static TimeSpan Parse(std::string_view text);
 
     friend constexpr bool operator==(TimeSpan a, TimeSpan b) { return a._ticks == b._ticks; }

@@ -40,6 +40,9 @@ TEST(TimeSpan, ParsesTheShortForms) {
         {" -1.02:03:04.5 ", TimeSpan(-(TimeSpan(1, 2, 3, 4).Ticks() + 5'000'000))},
         {"00:00:00.1234567", TimeSpan(1'234'567)},
         {"-0", TimeSpan()},
+        // Days may also be set off by a colon when hours, minutes and seconds follow.
+        {"6:12:14:45", TimeSpan(6, 12, 14, 45)},
+        {"-6:12:14:45.3448", TimeSpan(-(TimeSpan(6, 12, 14, 45).Ticks() + 3'448'000))},
     };
     for (const auto& [text, span] : cases) {
         EXPECT_EQ(TimeSpan::Parse(text), span) << text;
@@ -47,13 +50,14 @@ TEST(TimeSpan, ParsesTheShortForms) {
 }
 
 TEST(TimeSpan, SeparatesFormatAndOverflowErrors) {
-    for (const std::string_view bad : {"", " ", "-", "1:", ":1", "1::2", "1.2", "1:2:3:4",
-                                       "1.2:3:4.5.6", "a", "1h", "+1", "1 2", "1:2:3.", "--1"}) {
+    for (const std::string_view bad :
+         {"", " ", "-", "1:", ":1", "1::2", "1.2", "1:2:3:4:5", "1.2:3:4.5.6", "1:2:3:4:5.6", "a",
+          "1h", "+1", "1 2", "1:2:3.", "--1"}) {
         EXPECT_THROW(TimeSpan::Parse(bad), FormatError) << bad;
     }
     for (const std::string_view big :
          {"00:60:00", "00:00:60", "1.24:00:00", "00:00:00.12345678", "10675200",
-          "10675199.02:48:05.4775808", "24:00", "99999999999999999999999"}) {
+          "10675199.02:48:05.4775808", "24:00", "6:34:14:45", "99999999999999999999999"}) {
         EXPECT_THROW(TimeSpan::Parse(big), OverflowError) << big;
     }
 }
