@@ -18,6 +18,8 @@ namespace {
 
 // More passes than this in one update (a tiny clip, a huge speed) fire only the last ones.
 constexpr double kMaxPassesPerUpdate = 64.0;
+// Beyond this many passes a double no longer tells one pass from the next: no events fire.
+constexpr double kMaxPassCount = 4.0e15;
 
 GameObject* FindByPath(GameObject& root, const std::vector<std::string>& path) {
     GameObject* current = &root;
@@ -156,8 +158,8 @@ void Animator::Play(int stateHash, int layer, float normalizedTime) {
 }
 
 void Animator::Enqueue(int stateHash, int layer, float normalizedTime, std::string_view name) {
-    if (std::isnan(normalizedTime)) {
-        normalizedTime = kKeepTime;
+    if (!std::isfinite(normalizedTime)) {
+        normalizedTime = kKeepTime;  // no clip has such a time: as if none were given
     }
     _requests.push_back({layer, stateHash, normalizedTime, std::string(name)});
 }
@@ -178,7 +180,9 @@ AnimatorStateInfo Animator::GetCurrentStateInfo(int layer) const {
     const AnimatorState& s = _controller->layers[layer].states[_layers[layer].state];
     info.fullPathHash = s.fullPathHash;
     info.shortNameHash = s.nameHash;
-    info.normalizedTime = static_cast<float>(_layers[layer].time / s.length);
+    constexpr double kMaxFloat = std::numeric_limits<float>::max();
+    info.normalizedTime =
+        static_cast<float>(std::clamp(_layers[layer].time / s.length, -kMaxFloat, kMaxFloat));
     info.length = s.length;
     info.loop = s.loop;
     info.speed = s.speed;
@@ -320,6 +324,9 @@ void Animator::FireEvents(const AnimatorState& state, double from, double to, bo
                 Dispatch(state, e);
             }
         }
+        return;
+    }
+    if (!(std::fabs(a) < kMaxPassCount && std::fabs(b) < kMaxPassCount)) {
         return;
     }
     if (b - a > kMaxPassesPerUpdate) {

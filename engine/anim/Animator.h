@@ -47,7 +47,8 @@ public:
 
     // Asks for `state` on `layer` (-1: the first layer that has it), starting at
     // `normalizedTime`. The switch takes effect at the animator's next update. Without a time a
-    // state that is already playing goes on where it is; other states start from 0.
+    // state that is already playing goes on where it is; other states start from 0. A time that
+    // is not a finite number counts as no time.
     void Play(std::string_view stateName, int layer = -1, float normalizedTime = kKeepTime);
     void Play(int stateHash, int layer = -1, float normalizedTime = kKeepTime);
 

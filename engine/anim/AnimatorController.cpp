@@ -34,7 +34,7 @@ float AnimationTrack::Evaluate(float time) const {
     if (keys.empty()) {
         return 0.0f;
     }
-    if (time <= keys.front().time) {
+    if (!(time > keys.front().time)) {  // also for NaN, which no search can place
         return keys.front().value;
     }
     if (time >= keys.back().time) {

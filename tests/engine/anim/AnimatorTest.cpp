@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -168,6 +169,41 @@ TEST_F(AnimatorTest, AnExceptionInAHandlerIsLoggedAndTheOtherEventsStillFire) {
     Frames(31);
     EXPECT_TRUE(HasLog("bad frame"));
     EXPECT_EQ(calls.size(), 3u);
+}
+
+// Start times from code that no clip can have: the request neither reads outside the keys nor
+// leaves the state's time without meaning.
+TEST_F(AnimatorTest, StartTimesOutsideTheNumbersAreSafe) {
+    std::string error;
+    auto controller = ParseAnimatorController(
+        R"({"layers": [{"states": [{"name": "Idle", "length": 1},
+             {"name": "Wave", "length": 1, "loop": true,
+              "tracks": [{"property": "localPosition.x", "keys": [[0, 0], [1, 1]]}],
+              "events": [{"normalizedTime": 0.5, "function": "Tick"}]}]}]})",
+        error);
+    ASSERT_NE(controller, nullptr) << error;
+    animator->SetController(controller);
+    struct Case {
+        float normalizedTime;
+        float expectedTime;  // after one frame
+    };
+    const Case cases[] = {
+        {std::numeric_limits<float>::infinity(), kDt},  // as if no time were given
+        {std::numeric_limits<float>::quiet_NaN(), kDt},
+        {1e30f, 1e30f},
+    };
+    for (const Case& c : cases) {
+        animator->Play("Idle", 0, 0.0f);
+        Frame();
+        calls.clear();
+        animator->Play("Wave", 0, c.normalizedTime);
+        Frame();
+        EXPECT_TRUE(Info().IsName("Wave")) << c.normalizedTime;
+        EXPECT_FLOAT_EQ(Info().normalizedTime, c.expectedTime) << c.normalizedTime;
+        const float x = object->GetTransform().GetLocalPosition().x;
+        EXPECT_TRUE(x >= 0.0f && x <= 1.0f) << c.normalizedTime << ": " << x;
+        EXPECT_LE(calls.size(), 1u) << c.normalizedTime;
+    }
 }
 
 TEST_F(AnimatorTest, UnknownStatesAreReported) {
