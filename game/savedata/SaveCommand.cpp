@@ -4,6 +4,7 @@
 #include <sstream>
 
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/UserPaths.h"
 #include "game/savedata/SaveFile.h"
 
 namespace game {
@@ -16,7 +17,20 @@ constexpr const char* kUsage =
     "usage: slingclimb save export [--data-dir DIR]\n"
     "       slingclimb save import FILE [--data-dir DIR]\n";
 
+// Opens the store of the data directory unless one is open; false when it could not be opened on
+// disk (its in-memory stand-in holds none of the saved data and loses what is written to it).
+bool StoreOnDisk() {
+    if (!engine::PreferenceStore::IsOpen()) {
+        engine::PreferenceStore::Open(engine::UserPaths::DataDirectory());
+    }
+    return !engine::PreferenceStore::FilePath().empty();
+}
+
 int Export(std::ostream& out, std::ostream& err) {
+    if (!StoreOnDisk()) {
+        err << "save export: the saved data file cannot be opened (see the message above)\n";
+        return 1;
+    }
     const auto entries = engine::PreferenceStore::Entries();
     if (!entries) {
         err << "save export: the saved data cannot be read\n";
@@ -49,6 +63,11 @@ int Import(const std::string& file, std::ostream& out, std::ostream& err) {
         entries = ParseSaveFile(text.str());
     } catch (const SaveFileError& e) {
         err << "save import: " << file << ": " << e.what() << "; nothing was written\n";
+        return 1;
+    }
+    if (!StoreOnDisk()) {
+        err << "save import: the saved data file cannot be opened (see the message above); "
+               "nothing was written\n";
         return 1;
     }
     if (!engine::PreferenceStore::ReplaceAll(entries)) {

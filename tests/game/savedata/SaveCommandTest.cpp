@@ -128,6 +128,21 @@ TEST_F(SaveCommandTest, BadFilesAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(Run({"import", (_data.Path() / "missing.json").string()}).status, 1);
 }
 
+TEST_F(SaveCommandTest, AStoreThatCannotBeOpenedOnDiskFailsBothCommands) {
+    const std::filesystem::path backup =
+        _data.Write("backup.json", R"({"format":"slingclimb-save","version":1,"entries":[]})");
+    // A data directory that is a file: the store can only keep values in memory.
+    const std::filesystem::path notADirectory = _data.Write("not-a-directory", "");
+    ASSERT_FALSE(PreferenceStore::Open(notADirectory));
+    for (const std::vector<std::string>& args :
+         {std::vector<std::string>{"export"}, {"import", backup.string()}}) {
+        const Result r = Run(args);
+        EXPECT_EQ(r.status, 1) << args[0];
+        EXPECT_EQ(r.out, "") << args[0];
+        EXPECT_NE(r.err.find("cannot be opened"), std::string::npos) << r.err;
+    }
+}
+
 TEST_F(SaveCommandTest, WrongArgumentsPrintTheUsage) {
     for (const std::vector<std::string>& args :
          {std::vector<std::string>{}, {"export", "x"}, {"import"}, {"wipe"}}) {
