@@ -30,9 +30,16 @@ void RenderSystem::SortCameras() {
     if (!_camerasDirty) {
         return;
     }
-    std::stable_sort(_cameras.begin(), _cameras.end(), [](const Camera* a, const Camera* b) {
-        return a->GetDepth() < b->GetDepth();
-    });
+    // Insertion sort: stable like std::stable_sort, but without its temporary buffer (this runs
+    // every frame, over a handful of cameras).
+    for (std::size_t i = 1; i < _cameras.size(); ++i) {
+        Camera* camera = _cameras[i];
+        std::size_t j = i;
+        for (; j > 0 && camera->GetDepth() < _cameras[j - 1]->GetDepth(); --j) {
+            _cameras[j] = _cameras[j - 1];
+        }
+        _cameras[j] = camera;
+    }
     _camerasDirty = false;
 }
 

@@ -1,6 +1,8 @@
 #include "engine/ui/Layout.h"
 
 #include <algorithm>
+#include <deque>
+#include <vector>
 
 #include "engine/core/GameObject.h"
 #include "engine/ui/LayoutRebuilder.h"
@@ -9,10 +11,31 @@
 namespace engine {
 namespace {
 
+// Preference queries nest (a group asks its children, whose groups ask theirs), so each depth
+// keeps its own buffer of layout elements: layouts rebuilt every frame allocate nothing.
+std::vector<ILayoutElement*>& ElementBuffer(std::size_t depth) {
+    static std::deque<std::vector<ILayoutElement*>> buffers;  // stable as it grows
+    while (buffers.size() <= depth) {
+        buffers.emplace_back();
+    }
+    return buffers[depth];
+}
+std::size_t g_queryDepth = 0;
+
+struct QueryDepth {
+    QueryDepth() { ++g_queryDepth; }
+    ~QueryDepth() { --g_queryDepth; }
+    QueryDepth(const QueryDepth&) = delete;
+    QueryDepth& operator=(const QueryDepth&) = delete;
+};
+
 template <class F>
 float LargestPreference(const RectTransform& rect, F&& get) {
+    std::vector<ILayoutElement*>& elements = ElementBuffer(g_queryDepth);
+    const QueryDepth nested;
+    rect.GetGameObject().GetComponents<ILayoutElement>(elements);
     float best = 0.0f;
-    for (const ILayoutElement* e : rect.GetGameObject().GetComponents<ILayoutElement>()) {
+    for (const ILayoutElement* e : elements) {
         const auto* c = dynamic_cast<const Component*>(e);
         if (c != nullptr && c->IsEnabled()) {
             best = std::max(best, get(*e));

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <utility>
 #include <vector>
 
@@ -18,7 +19,7 @@ public:
 
     ListenerId AddListener(Listener listener) {
         const ListenerId id = _nextId++;
-        _listeners.push_back({id, std::move(listener)});
+        _listeners.push_back({id, std::make_shared<const Listener>(std::move(listener))});
         return id;
     }
     void RemoveListener(ListenerId id) {
@@ -43,22 +44,31 @@ public:
         return n;
     }
     void Invoke(Args... args) {
-        ++_invoking;
+        const InvokeScope scope(*this);  // also when a listener throws
         const std::size_t count = _listeners.size();
         for (std::size_t i = 0; i < count; ++i) {
             if (_listeners[i].id != 0) {
-                Listener copy = _listeners[i].listener;  // it may remove itself
-                copy(args...);
+                // Held while it runs, as it may remove itself (sharing it allocates nothing).
+                const std::shared_ptr<const Listener> listener = _listeners[i].listener;
+                (*listener)(args...);
             }
         }
-        --_invoking;
-        Compact();
     }
 
 private:
     struct Entry {
         ListenerId id;
-        Listener listener;
+        std::shared_ptr<const Listener> listener;
+    };
+    struct InvokeScope {
+        explicit InvokeScope(UiEvent& e) : event(e) { ++event._invoking; }
+        ~InvokeScope() {
+            --event._invoking;
+            event.Compact();
+        }
+        InvokeScope(const InvokeScope&) = delete;
+        InvokeScope& operator=(const InvokeScope&) = delete;
+        UiEvent& event;
     };
     void Compact() {
         if (_invoking == 0) {
