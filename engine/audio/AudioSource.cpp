@@ -46,6 +46,9 @@ void AudioSource::SetClip(std::shared_ptr<AudioClip> clip) {
 }
 
 void AudioSource::SetVolume(float volume) {
+    if (std::isnan(volume)) {
+        return;
+    }
     _volume = std::clamp(volume, 0.0f, 1.0f);
     if (AudioBackend* backend = BackendIfAny(); backend != nullptr && _voice != 0) {
         backend->SetVolume(_voice, _volume);
@@ -60,6 +63,9 @@ void AudioSource::SetLoop(bool loop) {
 }
 
 void AudioSource::SetTime(float seconds) {
+    if (std::isnan(seconds)) {
+        return;  // a NaN position would never reach the clip's end
+    }
     const double length = _clip ? _clip->GetLength() : 0.0;
     _time = std::clamp(static_cast<double>(seconds), 0.0, length);
     if (_state != State::Stopped && _voice != 0) {

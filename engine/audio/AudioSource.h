@@ -16,13 +16,13 @@ public:
     // Changing the clip stops the source.
     void SetClip(std::shared_ptr<AudioClip> clip);
     float GetVolume() const { return _volume; }
-    void SetVolume(float volume);  // clamped to 0..1
+    void SetVolume(float volume);  // clamped to 0..1; NaN is ignored
     bool GetLoop() const { return _loop; }
     void SetLoop(bool loop);
     bool GetPlayOnAwake() const { return _playOnAwake; }
     void SetPlayOnAwake(bool play) { _playOnAwake = play; }
 
-    // Seconds into the clip; setting it seeks (clamped to the clip's length).
+    // Seconds into the clip; setting it seeks (clamped to the clip's length; NaN is ignored).
     float GetTime() const { return static_cast<float>(_time); }
     void SetTime(float seconds);
 

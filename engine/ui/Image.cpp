@@ -1,13 +1,15 @@
 #include "engine/ui/Image.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "engine/ui/RectTransform.h"
 
 namespace engine {
 
 void Image::SetFillAmount(float amount) {
-    _fillAmount = std::clamp(amount, 0.0f, 1.0f);
+    // NaN (a fill worked out as 0 / 0) shows nothing rather than a quad at undefined corners.
+    _fillAmount = std::isnan(amount) ? 0.0f : std::clamp(amount, 0.0f, 1.0f);
 }
 
 void Image::SetNativeSize() {

@@ -19,7 +19,7 @@ public:
     Type GetType() const { return _type; }
     void SetType(Type type) { _type = type; }
     float GetFillAmount() const { return _fillAmount; }
-    void SetFillAmount(float amount);  // clamped to 0..1
+    void SetFillAmount(float amount);  // clamped to 0..1; NaN gives 0
     FillOrigin GetFillOrigin() const { return _fillOrigin; }
     void SetFillOrigin(FillOrigin origin) { _fillOrigin = origin; }
 

@@ -9,6 +9,9 @@
 namespace engine {
 
 float Slider::Constrain(float v) const {
+    if (std::isnan(v)) {
+        return _value;  // not a value: keep the current one
+    }
     const float lo = std::min(_min, _max);
     const float hi = std::max(_min, _max);
     v = std::clamp(v, lo, hi);

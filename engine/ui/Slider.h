@@ -20,7 +20,8 @@ public:
     float GetMaxValue() const { return _max; }
     void SetMaxValue(float v);
     float GetValue() const { return _value; }
-    // Clamps to [min, max] (rounds with whole numbers) and tells the listeners if it changed.
+    // Clamps to [min, max] (rounds with whole numbers) and tells the listeners if it changed;
+    // NaN leaves the value as it is.
     void SetValue(float v);
     // The same without telling the listeners.
     void SetValueWithoutNotify(float v);

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <limits>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -184,6 +185,23 @@ TEST_F(AudioTest, FailedClipNeverPlays) {
 }  // namespace
 
 namespace {
+
+TEST_F(AudioTest, NonFiniteVolumeAndTimeAreRefused) {
+    auto clip = engine::Resources::Load<AudioClip>("SE/Se_Long");
+    ASSERT_TRUE(clip);
+    AudioSource& source = MakeSource();
+    source.SetClip(clip);
+    source.SetVolume(0.5f);
+    source.SetVolume(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(source.GetVolume(), 0.5f);
+    source.SetTime(1.0f);
+    source.SetTime(std::numeric_limits<float>::quiet_NaN());
+    EXPECT_EQ(source.GetTime(), 1.0f);
+    // A clip that still ends: the position stays a number.
+    source.Play();
+    Frames(61);
+    EXPECT_FALSE(source.IsPlaying());
+}
 
 TEST_F(AudioTest, DeviceBackendMixesDecodedClipsUnderTheDummyDriver) {
     setenv("SDL_AUDIODRIVER", "dummy", 0);
