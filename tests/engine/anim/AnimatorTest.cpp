@@ -9,6 +9,7 @@
 #include "engine/core/ColorTarget.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -204,6 +205,26 @@ TEST_F(AnimatorTest, StartTimesOutsideTheNumbersAreSafe) {
         EXPECT_TRUE(x >= 0.0f && x <= 1.0f) << c.normalizedTime << ": " << x;
         EXPECT_LE(calls.size(), 1u) << c.normalizedTime;
     }
+}
+
+TEST_F(AnimatorTest, ASteadyFrameWithTracksAndEventsAllocatesNothing) {
+    if (!testing_support::AllocationCounter::Available()) {
+        GTEST_SKIP() << "no allocation hooks in this build";
+    }
+    int ticks = 0;
+    for (const char* name : {"Frame", "PlaySe", "Tick"}) {
+        animator->RemoveEventHandlers(name);  // the fixture's build strings
+        animator->AddEventHandler(name, *tint, [&](const AnimationEvent&) { ++ticks; });
+    }
+    animator->Play("Spin", 0, 0.0f);
+    Frames(10);
+    const int before = ticks;
+    EXPECT_EQ(testing_support::AllocationCounter::Count([&] { Frames(30); }), 0);
+    EXPECT_GT(ticks, before);
+    animator->Play("Jump", 0, 0.0f);
+    Frame();
+    EXPECT_EQ(testing_support::AllocationCounter::Count([&] { Frames(10); }), 0)
+        << "tracks that move, fade and activate";
 }
 
 TEST_F(AnimatorTest, UnknownStatesAreReported) {
