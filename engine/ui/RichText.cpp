@@ -49,11 +49,16 @@ struct Token {
 
 // Reads a tag starting at text[i] == '<'. Returns the tag's length, or 0 when it is not a colour
 // tag.
+// The longest tag understood is <color="lightblue"> or <color='#RRGGBBAA'>: looking further
+// for the '>' would make a long run of '<' (a log line quoting markup) cost quadratic time.
+constexpr std::size_t kMaxTagLength = 32;
+
 std::size_t ReadColorTag(std::string_view text, std::size_t i, Token& token) {
-    const std::size_t end = text.find('>', i);
-    if (end == std::string_view::npos) {
+    const std::size_t within = text.substr(i, kMaxTagLength).find('>');
+    if (within == std::string_view::npos) {
         return 0;
     }
+    const std::size_t end = i + within;
     const std::string_view inner = text.substr(i + 1, end - i - 1);
     if (EqualsIgnoreCaseAscii(inner, "/color")) {
         token = {Token::Close, text.substr(i, end - i + 1), {}};

@@ -56,4 +56,13 @@ TEST(RichTextTest, UnknownUnclosedAndStrayTagsStayAsWritten) {
     EXPECT_EQ(engine::StripRichText("<color=red>a</color>b<i>"), "ab<i>");
 }
 
+TEST(RichTextTest, LongRunsOfOpeningBracketsStayTextAndTagsAfterThemStillColour) {
+    // A log line quoting markup: each '<' is looked at once, not searched to the end.
+    const std::string brackets(200000, '<');
+    ExpectRuns(
+        brackets + "<color='lightblue'>x</color>",
+        {{brackets, std::nullopt}, {"x", Color{0xad / 255.0f, 0xd8 / 255.0f, 0xe6 / 255.0f, 1}}});
+    ExpectRuns(brackets + ">", {{brackets + ">", std::nullopt}});
+}
+
 }  // namespace
