@@ -1,5 +1,8 @@
 // Animator controller files (Anim/*.json): a controller that parses is one the animator can play
 // without further checks.
+#include <cmath>
+#include <limits>
+
 #include "FuzzInput.h"
 #include "engine/anim/AnimatorControllerParser.h"
 #include "engine/core/Log.h"
@@ -25,7 +28,13 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
                 for (std::size_t i = 1; i < track.keys.size(); ++i) {
                     fuzz::Check(track.keys[i - 1].time <= track.keys[i].time, "keys are in order");
                 }
-                track.Evaluate(state.length * 0.5f);
+                // Every time the animator can hand a track, the ends and beyond included.
+                for (const float t : {0.0f, state.length * 0.5f, state.length, -1.0f,
+                                      std::numeric_limits<float>::quiet_NaN(),
+                                      std::numeric_limits<float>::infinity()}) {
+                    const float value = track.Evaluate(t);
+                    fuzz::Check(std::isfinite(value), "tracks evaluate to finite values");
+                }
             }
             for (const engine::AnimationEvent& e : state.events) {
                 fuzz::Check(e.normalizedTime >= 0.0f && e.normalizedTime <= 1.0f,
