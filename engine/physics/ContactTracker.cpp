@@ -23,6 +23,9 @@ bool EventOrder(const ContactEvent& x, const ContactEvent& y) {
 
 }  // namespace
 
+static_assert(sizeof(std::uintptr_t) >= sizeof(std::uint64_t),
+              "Box2D's user data must hold a whole object id (slot and generation)");
+
 std::uintptr_t PackId(ObjectId id) {
     return static_cast<std::uintptr_t>(Packed(id));
 }
