@@ -1,7 +1,9 @@
 #include "game/masterdata/CsvManager.h"
 
+#include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <system_error>
 
 #include "engine/text/Errors.h"
 #include "engine/text/Numbers.h"
@@ -60,6 +62,12 @@ CsvRows CsvManager::LoadFromDataFolder(std::string_view fileName) {
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw engine::FileNotFoundError("Could not find file '" + path.string() + "'.");
+    }
+    // A folder opens like a file but reads as nothing.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(path, ec)) {
+        throw engine::FileNotFoundError("Could not read file '" + path.string() +
+                                        "': it is not a file.");
     }
     std::ostringstream buffer;
     buffer << in.rdbuf();

@@ -27,7 +27,7 @@ public:
     // The text resource at `fileName` (a resource path), or none when there is no such resource.
     static std::optional<CsvRows> LoadFromResources(std::string_view fileName);
     // The file `fileName` + ".csv" in the packaged data folder (UTF-8, a byte-order mark
-    // skipped); raises engine::FileNotFoundError naming the path when it cannot be read.
+    // skipped); raises engine::FileNotFoundError naming the path when it is missing or not a file.
     static CsvRows LoadFromDataFolder(std::string_view fileName);
     // One line: each value's default text followed by a comma, then the trailing commas removed.
     static std::string CreateCsv(const std::vector<CsvValue>& args);

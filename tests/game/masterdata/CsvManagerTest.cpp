@@ -52,6 +52,8 @@ TEST(CsvManager, LoadsFromResourcesAndTheDataFolder) {
     EXPECT_FALSE(CsvManager::LoadFromResources("Csv/Missing").has_value());
     EXPECT_EQ(CsvManager::LoadFromDataFolder("Plain"), (CsvRows{{"k"}}));
     EXPECT_THROW(CsvManager::LoadFromDataFolder("Missing"), engine::FileNotFoundError);
+    assets.Write("Folder.csv/inside.txt", "a folder where the file should be");
+    EXPECT_THROW(CsvManager::LoadFromDataFolder("Folder"), engine::FileNotFoundError);
     engine::Log::SetStderrEnabled(true);
 }
 
