@@ -140,7 +140,11 @@ void ScrollRect::OnBeginDrag(const PointerEventData& data) {
 }
 
 void ScrollRect::OnDrag(const PointerEventData& data) {
-    if (!_dragging || _content.Get() == nullptr) {
+    if (!_dragging) {
+        return;
+    }
+    if (_content.Get() == nullptr || ViewRect() == nullptr) {
+        _dragging = false;  // the content or the viewport went away during the drag
         return;
     }
     Vector2 position = _contentStart + (LocalCursor(data) - _pointerStart);

@@ -243,6 +243,31 @@ TEST_F(PointerEventsTest, ADragSurfaceDestroyedDuringADragHearsNoMore) {
     EXPECT_EQ(moves, 1);
 }
 
+TEST_F(PointerEventsTest, AScrollViewWhoseViewportGoesAwayDuringADragIgnoresTheRest) {
+    // The scroll view sits on a plain object; its viewport is another rectangle.
+    engine::GameObject& holder = engine::GameObject::Create("holder", &canvas->GetTransform());
+    engine::GameObject& view = ui_test::MakeBox("view", *canvas, {}, {200.0f, 300.0f});
+    engine::GameObject& content = ui_test::MakeBox("content", *canvas, {}, {200.0f, 1000.0f});
+    engine::GameObject& touch =
+        engine::GameObject::Create<engine::RectTransform>("touch", &holder.GetTransform());
+    Rect(touch).SetSizeDelta({540.0f, 960.0f});
+    Rect(touch).SetLocalPosition({0.0f, 0.0f, 0.0f});  // over the whole screen
+    touch.AddComponent<engine::Image>();
+    auto& scroll = holder.AddComponent<engine::ScrollRect>();
+    scroll.SetViewport(&Rect(view));
+    scroll.SetContent(&Rect(content));
+    Frame();
+    Pointer(Phase::Down, {270.0f, 400.0f});
+    Pointer(Phase::Move, {270.0f, 450.0f});
+    ASSERT_TRUE(scroll.IsDragging());
+    engine::Destroy(view);
+    Frame();
+    Pointer(Phase::Move, {270.0f, 500.0f});
+    Pointer(Phase::Up, {270.0f, 500.0f});
+    Frames(3);
+    EXPECT_FALSE(scroll.IsDragging());
+}
+
 TEST_F(PointerEventsTest, AScrollViewHiddenDuringADragSpringsBackWhenShownAgain) {
     engine::GameObject& view = ui_test::MakeBox("view", *canvas, {}, {200.0f, 300.0f});
     view.AddComponent<engine::Image>();
