@@ -1,10 +1,8 @@
 // A steady frame allocates nothing: the cameras, the sprites they cull and the canvases with
-// their layouts run on reused buffers. Counted through the address sanitizer's allocation hooks
-// (the test build has them); skipped where they are missing.
+// their layouts run on reused buffers (counted by the shared AllocationCounter; skipped where
+// the build has no allocation hooks).
 #include <gtest/gtest.h>
 
-#include <atomic>
-#include <cstddef>
 #include <memory>
 
 #include "engine/core/Engine.h"
@@ -21,39 +19,17 @@
 #include "engine/ui/Layout.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
-
-extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
-                                                                             std::size_t),
-                                                         void (*free_hook)(const volatile void*))
-    __attribute__((weak));
 
 namespace {
 
-std::atomic<bool> g_counting{false};
-std::atomic<long> g_allocations{0};
-
-void OnMalloc(const volatile void* /*p*/, std::size_t /*size*/) {
-    if (g_counting.load(std::memory_order_relaxed)) {
-        g_allocations.fetch_add(1, std::memory_order_relaxed);
-    }
-}
-void OnFree(const volatile void* /*p*/) {}
-
-bool InstallHooks() {
-    static const bool installed = __sanitizer_install_malloc_and_free_hooks != nullptr &&
-                                  __sanitizer_install_malloc_and_free_hooks(OnMalloc, OnFree) != 0;
-    return installed;
-}
+using testing_support::AllocationCounter;
 
 class SteadyFrameTest : public testing_support::EngineTest {
 protected:
     long AllocationsIn(int frames) {
-        g_allocations = 0;
-        g_counting = true;
-        Frames(frames);
-        g_counting = false;
-        return g_allocations.load();
+        return AllocationCounter::Count([&] { Frames(frames); });
     }
 };
 
@@ -89,7 +65,7 @@ void BuildScene() {
 }
 
 TEST_F(SteadyFrameTest, CamerasSpritesAndCanvasLayoutsAllocateNothing) {
-    if (!InstallHooks()) {
+    if (!AllocationCounter::Available()) {
         GTEST_SKIP() << "no allocation hooks in this build";
     }
     engine::Screen::SetSize(540, 960);
@@ -99,7 +75,7 @@ TEST_F(SteadyFrameTest, CamerasSpritesAndCanvasLayoutsAllocateNothing) {
 }
 
 TEST_F(SteadyFrameTest, DrawingOffscreenAllocatesNothing) {
-    if (!InstallHooks()) {
+    if (!AllocationCounter::Available()) {
         GTEST_SKIP() << "no allocation hooks in this build";
     }
     const engine::OffscreenTarget target(540, 960);
@@ -111,7 +87,7 @@ TEST_F(SteadyFrameTest, DrawingOffscreenAllocatesNothing) {
 }
 
 TEST_F(SteadyFrameTest, ADragInProgressAllocatesNothing) {
-    if (!InstallHooks()) {
+    if (!AllocationCounter::Available()) {
         GTEST_SKIP() << "no allocation hooks in this build";
     }
     engine::Screen::SetSize(540, 960);
@@ -136,15 +112,14 @@ TEST_F(SteadyFrameTest, ADragInProgressAllocatesNothing) {
                                          {100.0f, 480.0f - static_cast<float>(i)});
         Frame();
     }
-    g_allocations = 0;
-    g_counting = true;
-    for (int i = 0; i < 10; ++i) {
-        engine::Input::QueuePointerEvent(engine::PointerEventType::Move,
-                                         {100.0f, 400.0f - static_cast<float>(i)});
-        Frame();
-    }
-    g_counting = false;
-    EXPECT_EQ(g_allocations.load(), 0);
+    const long allocations = AllocationCounter::Count([&] {
+        for (int i = 0; i < 10; ++i) {
+            engine::Input::QueuePointerEvent(engine::PointerEventType::Move,
+                                             {100.0f, 400.0f - static_cast<float>(i)});
+            Frame();
+        }
+    });
+    EXPECT_EQ(allocations, 0);
     EXPECT_GT(moves, 10);
 }
 
