@@ -99,11 +99,12 @@ void VideoPlayer::Present() {
         return;
     }
     const std::size_t index = _clip->FrameIndexAt(_time);
-    if (index == _shownFrame && _shownTarget == target) {
+    if (index == _shownFrame && _shownTarget.lock() == _target &&
+        _shownRevision == target->Revision()) {
         return;
     }
     _shownFrame = index;
-    _shownTarget = target;
+    _shownTarget = _target;
     const Texture& frame = _clip->FrameAt(_time);
     // Fit the frame inside the target keeping its shape; the rest is black.
     const int tw = target->GetWidth();
@@ -133,6 +134,7 @@ void VideoPlayer::Present() {
         }
     }
     target->MarkChanged();
+    _shownRevision = target->Revision();
 }
 
 }  // namespace engine

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Component.h"
@@ -47,7 +48,10 @@ private:
     bool _playing = false;
     double _time = 0.0;
     std::size_t _shownFrame = static_cast<std::size_t>(-1);
-    const Texture* _shownTarget = nullptr;
+    // What the target holds now: redrawn when the frame, the target or its pixels (a release and
+    // Create() clear them) change.
+    std::weak_ptr<const RenderTexture> _shownTarget;
+    std::uint64_t _shownRevision = 0;
     LoopPointEvent _loopPointReached;
 };
 

@@ -91,6 +91,23 @@ TEST_F(VideoPlayerTest, ReleasedTargetAndStopAreSafe) {
     EXPECT_EQ(target->GetWidth(), 8);
 }
 
+TEST_F(VideoPlayerTest, ATargetMadeAgainOrReplacedShowsTheCurrentFrameAtOnce) {
+    player.Play();
+    ASSERT_EQ(target->PixelAt(4, 2), 0xff0000ffu);
+    // Released and made again while the same frame shows: cleared pixels must be filled again.
+    target->Release();
+    target->Create();
+    Frame();
+    EXPECT_EQ(target->PixelAt(4, 2), 0xff0000ffu);
+    // A fresh target in place of the old one (possibly at the same address) gets the frame too.
+    target.reset();
+    player.SetTargetTexture(nullptr);
+    auto fresh = std::make_shared<RenderTexture>(8, 4, 24, "again");
+    player.SetTargetTexture(fresh);
+    Frame();
+    EXPECT_EQ(fresh->PixelAt(4, 2), 0xff0000ffu);
+}
+
 TEST_F(VideoPlayerTest, ABrokenClipFileFailsWithAMessage) {
     const testing_support::TempDirectory temp;
     const auto& root = temp.Path();
