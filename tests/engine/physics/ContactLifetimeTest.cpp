@@ -120,6 +120,42 @@ TEST_F(ContactLifetimeTest, APairDroppedBeforeItsEnterWasDeliveredGivesNoExit) {
     EXPECT_TRUE(loser.empty());
 }
 
+// One enter callback switches off a whole group of areas that the same step also entered: every
+// log ends balanced, with each exit after its enter and none without one.
+TEST_F(ContactLifetimeTest, SwitchingOffAGroupFromACallbackLeavesEveryLogBalanced) {
+    GameObject& mover = Box("mover", {5, 0, 0}, {0.5f, 0.5f});
+    FloatingBody(mover);
+    auto& moverLog = mover.AddComponent<ContactLog>();
+    GameObject& group = GameObject::Create("group");
+    std::vector<ContactLog*> logs;
+    for (int i = 0; i < 20; ++i) {
+        GameObject& area =
+            Box("area" + std::to_string(i), {0, 0, 0}, {2, 2}, true, &group.GetTransform());
+        logs.push_back(&area.AddComponent<ContactLog>());
+        area.AddComponent<OnFirstEnter>().action = [&group] { group.SetActive(false); };
+    }
+    logs.push_back(&moverLog);
+    Frame();
+    mover.GetTransform().SetPosition({0, 0, 0});
+    Frames(3);
+    for (ContactLog* log : logs) {
+        int inside = 0;
+        for (const std::string& e : log->events) {
+            inside += e.starts_with("TriggerEnter") ? 1 : -1;
+            EXPECT_GE(inside, 0) << log->GetGameObject().GetName() << ": an exit before its enter";
+        }
+        if (log != &moverLog) {
+            EXPECT_LE(log->events.size(), 1u) << "an inactive area hears no exit of its own";
+        }
+    }
+    int moverInside = 0;
+    for (const std::string& e : moverLog.events) {
+        moverInside += e.starts_with("TriggerEnter") ? 1 : -1;
+    }
+    EXPECT_EQ(moverInside, 0) << "the mover is in no area any more";
+    EXPECT_FALSE(moverLog.events.empty());
+}
+
 // Values that are not finite numbers are refused where they enter, so one bad value cannot turn
 // every position in the world into NaN (or trip the solver's own checks).
 TEST_F(ContactLifetimeTest, NonFiniteSettingsLeaveTheWorldFinite) {
