@@ -32,6 +32,7 @@ struct WindowState {
     bool mouseDown = false;
     SDL_FingerID finger = 0;
     bool fingerDown = false;
+    Vector2 lastPointer;  // picture pixels of the last pointer event queued
     bool videoInit = false;
 };
 
@@ -219,6 +220,25 @@ void WindowSystem::WaitEvents(int milliseconds) {
     }
 }
 
+void WindowSystem::QueuePointer(PointerEventType type, Vector2 at) {
+    _state->lastPointer = at;
+    Input::QueuePointerEvent(type, at);
+}
+
+void WindowSystem::EndPress() {
+    // The release will go to whichever window took the focus: end the press where the pointer
+    // was last seen, as a touch that is cancelled ends (the next tap is then a press of its own).
+    if (_state->mouseDown) {
+        _state->mouseDown = false;
+        SDL_CaptureMouse(SDL_FALSE);
+        QueuePointer(PointerEventType::Up, _state->lastPointer);
+    }
+    if (_state->fingerDown) {
+        _state->fingerDown = false;
+        QueuePointer(PointerEventType::Up, _state->lastPointer);
+    }
+}
+
 void WindowSystem::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
     // Window coordinates (points) to picture pixels from the picture's top-left.
@@ -245,12 +265,14 @@ void WindowSystem::HandleEvent(const void* raw) {
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     _state->focused = false;
+                    EndPress();
                     break;
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
                     _state->focused = true;
                     break;
                 case SDL_WINDOWEVENT_MINIMIZED:
                     _state->minimized = true;
+                    EndPress();
                     break;
                 case SDL_WINDOWEVENT_RESTORED:
                 case SDL_WINDOWEVENT_MAXIMIZED:
@@ -265,16 +287,14 @@ void WindowSystem::HandleEvent(const void* raw) {
                 !_state->fingerDown) {
                 _state->mouseDown = true;
                 SDL_CaptureMouse(SDL_TRUE);
-                Input::QueuePointerEvent(
-                    PointerEventType::Down,
-                    toPicture(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                QueuePointer(PointerEventType::Down, toPicture(static_cast<float>(e.button.x),
+                                                               static_cast<float>(e.button.y)));
             }
             break;
         case SDL_MOUSEMOTION:
             if (e.motion.which != SDL_TOUCH_MOUSEID && _state->mouseDown) {
-                Input::QueuePointerEvent(
-                    PointerEventType::Move,
-                    toPicture(static_cast<float>(e.motion.x), static_cast<float>(e.motion.y)));
+                QueuePointer(PointerEventType::Move, toPicture(static_cast<float>(e.motion.x),
+                                                               static_cast<float>(e.motion.y)));
             }
             break;
         case SDL_MOUSEBUTTONUP:
@@ -282,9 +302,8 @@ void WindowSystem::HandleEvent(const void* raw) {
                 _state->mouseDown) {
                 _state->mouseDown = false;
                 SDL_CaptureMouse(SDL_FALSE);
-                Input::QueuePointerEvent(
-                    PointerEventType::Up,
-                    toPicture(static_cast<float>(e.button.x), static_cast<float>(e.button.y)));
+                QueuePointer(PointerEventType::Up, toPicture(static_cast<float>(e.button.x),
+                                                             static_cast<float>(e.button.y)));
             }
             break;
         case SDL_FINGERDOWN:
@@ -306,12 +325,12 @@ void WindowSystem::HandleEvent(const void* raw) {
             if (e.type == SDL_FINGERDOWN) {
                 _state->fingerDown = true;
                 _state->finger = e.tfinger.fingerId;
-                Input::QueuePointerEvent(PointerEventType::Down, at);
+                QueuePointer(PointerEventType::Down, at);
             } else if (e.type == SDL_FINGERMOTION) {
-                Input::QueuePointerEvent(PointerEventType::Move, at);
+                QueuePointer(PointerEventType::Move, at);
             } else {
                 _state->fingerDown = false;
-                Input::QueuePointerEvent(PointerEventType::Up, at);
+                QueuePointer(PointerEventType::Up, at);
             }
             break;
         }

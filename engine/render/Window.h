@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/input/PointerEvent.h"
 #include "engine/platform/FocusPause.h"
 
 namespace engine {
@@ -50,6 +51,10 @@ public:
 private:
     void FitPicture();
     void HandleEvent(const void* event);
+    // Queues a pointer event for Input and remembers where it was.
+    void QueuePointer(PointerEventType type, Vector2 at);
+    // Ends a press that the window will not see released (focus lost, minimised).
+    void EndPress();
 
     std::unique_ptr<WindowState> _state;
     FocusPause _focus;

@@ -1,0 +1,63 @@
+#include <SDL2/SDL.h>
+#include <gtest/gtest.h>
+
+#include "engine/core/Application.h"
+#include "engine/input/Input.h"
+#include "engine/platform/Screen.h"
+#include "engine/render/Window.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// The window under SDL's dummy video driver (no display needed), fed with synthetic events.
+class WindowInputTest : public testing_support::EngineTest {
+protected:
+    WindowInputTest() {
+        engine::Application::SetRunInBackground(true);  // a focus loss must not block the test
+    }
+    ~WindowInputTest() override {
+        engine::Application::SetRunInBackground(false);
+        engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
+    }
+    static void Push(const SDL_Event& e) { SDL_PushEvent(const_cast<SDL_Event*>(&e)); }
+    static void Mouse(Uint32 type, int x, int y) {
+        SDL_Event e{};
+        e.type = type;
+        e.button.button = SDL_BUTTON_LEFT;
+        e.button.x = x;
+        e.button.y = y;
+        e.button.windowID = SDL_GetWindowID(SDL_GetMouseFocus());
+        Push(e);
+    }
+    static void Focus(Uint8 event) {
+        SDL_Event e{};
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = event;
+        Push(e);
+    }
+};
+
+TEST_F(WindowInputTest, APressCutShortByAFocusLossEndsThereAndTheNextTapIsNew) {
+    engine::WindowSystem& window = GetEngine().GetSystem<engine::WindowSystem>();
+    engine::WindowOptions options;
+    options.vsync = false;
+    options.renderer = "software";
+    if (!window.Open(options)) {
+        GTEST_SKIP() << "no video driver";
+    }
+    Frame();
+    Mouse(SDL_MOUSEBUTTONDOWN, 100, 100);
+    Frame();
+    ASSERT_TRUE(engine::Input::IsPointerPressed());
+    // Another window takes the focus while the button is held; its release goes there.
+    Focus(SDL_WINDOWEVENT_FOCUS_LOST);
+    Frame();
+    EXPECT_FALSE(engine::Input::IsPointerPressed());
+    Focus(SDL_WINDOWEVENT_FOCUS_GAINED);
+    Mouse(SDL_MOUSEBUTTONDOWN, 200, 200);
+    Frame();
+    ASSERT_EQ(engine::Input::GetPointerEvents().size(), 1u);
+    EXPECT_EQ(engine::Input::GetPointerEvents()[0].type, engine::PointerEventType::Down);
+}
+
+}  // namespace
