@@ -16,7 +16,9 @@ enum class ColliderKind2D : std::uint8_t { Box, Circle, Capsule, Polygon, Edge }
 // ancestor (several colliders then form one compound body, mirrored with their parents); a
 // collider with no body above it is static. A trigger (isTrigger) reports overlaps instead of
 // colliding. Disabling or destroying a collider that touches something delivers the matching
-// exit at once. Shapes are given in the object's local space; the object's scale and mirror apply.
+// exit at once (from inside a contact callback: as soon as the event being delivered has reached
+// every receiver). Shapes are given in the object's local space; the object's scale and mirror
+// apply.
 class Collider2D : public Component {
 public:
     ColliderKind2D GetKind() const { return _kind; }
