@@ -60,4 +60,33 @@ TEST_F(WindowInputTest, APressCutShortByAFocusLossEndsThereAndTheNextTapIsNew) {
     EXPECT_EQ(engine::Input::GetPointerEvents()[0].type, engine::PointerEventType::Down);
 }
 
+TEST_F(WindowInputTest, ClicksInALetterboxedWindowArePicturePixels) {
+    engine::WindowSystem& window = GetEngine().GetSystem<engine::WindowSystem>();
+    engine::WindowOptions options;
+    options.vsync = false;
+    options.renderer = "software";
+    if (!window.Open(options)) {
+        GTEST_SKIP() << "no video driver";
+    }
+    SDL_Window* sdlWindow = SDL_GetWindowFromID(1);  // the first window since video started
+    ASSERT_NE(sdlWindow, nullptr);
+    // Twice as wide as the picture's shape: bars of 270 pixels left and right.
+    SDL_SetWindowSize(sdlWindow, 1080, 960);
+    Frame();
+    int w = 0;
+    int h = 0;
+    SDL_GetWindowSize(sdlWindow, &w, &h);
+    if (w != 1080 || h != 960) {
+        GTEST_SKIP() << "the video driver does not resize windows";
+    }
+    EXPECT_EQ(engine::Screen::Width(), 540);
+    EXPECT_EQ(engine::Screen::Height(), 960);
+    Mouse(SDL_MOUSEBUTTONDOWN, 270 + 100, 50);
+    Frame();
+    ASSERT_EQ(engine::Input::GetPointerEvents().size(), 1u);
+    EXPECT_EQ(engine::Input::GetPointerEvents()[0].position, (engine::Vector2{100.0f, 50.0f}));
+    Mouse(SDL_MOUSEBUTTONUP, 270 + 100, 50);
+    Frame();
+}
+
 }  // namespace
