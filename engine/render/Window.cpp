@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -118,6 +119,18 @@ bool WindowSystem::Open(const WindowOptions& options) {
         return false;
     }
     _state->videoInit = true;
+    // With no display SDL falls back to a driver that draws nowhere: the game would run unseen.
+    // That is only right when it was asked for (tests set SDL_VIDEODRIVER).
+    const std::string driver =
+        SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
+    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
+    if ((driver == "offscreen" || driver == "dummy") &&
+        (requested == nullptr || driver != requested)) {
+        Log::Error(
+            "cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are not "
+            "set); run with --headless, or --screenshot FILE for a picture");
+        return false;
+    }
     _state->pictureWidth = std::max(1, options.width);
     _state->pictureHeight = std::max(1, options.height);
     // Fit the portrait picture onto the desktop (leave room for panels), keeping its shape.

@@ -31,4 +31,12 @@ TEST(CommandLineTest, HeadlessFramesExit) {
     EXPECT_EQ(run.exitCode, 0) << run.err;
 }
 
+TEST(CommandLineTest, NoDisplayIsAClearErrorNotAnUnseenGame) {
+    const auto run = e2e::RunGame({"--frames", "5", "--data-dir", e2e::FreshDataDir()},
+                                  {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_NE(run.err.find("cannot open a window: no display was found"), std::string::npos)
+        << run.err;
+}
+
 }  // namespace

@@ -45,7 +45,7 @@ std::string FreshDataDir() {
     return dir.string();
 }
 
-RunResult RunGame(const std::vector<std::string>& args) {
+RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& unset) {
     static int counter = 0;
     const std::string outPath = (Root().path / ("out" + std::to_string(++counter))).string();
     const std::string errPath = outPath + ".err";
@@ -68,6 +68,9 @@ RunResult RunGame(const std::vector<std::string>& args) {
         setenv("XDG_DATA_HOME", (Root().path / "xdg-data").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
+        for (const std::string& name : unset) {
+            unsetenv(name.c_str());
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

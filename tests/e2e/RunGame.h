@@ -11,8 +11,9 @@ struct RunResult {
     std::string err;
 };
 
-// Runs the real executable with the arguments (no shell involved) and collects its output.
-RunResult RunGame(const std::vector<std::string>& args);
+// Runs the real executable with the arguments (no shell involved) and collects its output. The
+// run gets SDL's dummy drivers unless `unset` names variables to remove from its environment.
+RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& unset = {});
 
 // A fresh empty folder for saved data, removed when the test program ends.
 std::string FreshDataDir();
