@@ -76,6 +76,30 @@ bool OpenVorbis(const std::filesystem::path& path, VorbisFile& vf, std::string& 
     return true;
 }
 
+// A WAV file as SDL loads it; the samples are freed with it.
+struct WavFile {
+    SDL_AudioSpec spec{};
+    Uint8* buffer = nullptr;
+    Uint32 bytes = 0;
+    WavFile() = default;
+    WavFile(const WavFile&) = delete;
+    WavFile& operator=(const WavFile&) = delete;
+    ~WavFile() {
+        if (buffer != nullptr) {
+            SDL_FreeWAV(buffer);
+        }
+    }
+};
+
+bool LoadWav(const std::filesystem::path& path, WavFile& wav, std::string& error) {
+    if (SDL_LoadWAV(path.string().c_str(), &wav.spec, &wav.buffer, &wav.bytes) == nullptr) {
+        wav.buffer = nullptr;
+        error = SDL_GetError();
+        return false;
+    }
+    return true;
+}
+
 }  // namespace
 
 std::optional<double> ProbeAudioLength(const std::filesystem::path& path, std::string& error) {
@@ -96,20 +120,16 @@ std::optional<double> ProbeAudioLength(const std::filesystem::path& path, std::s
         }
         return length;
     }
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes) == nullptr) {
-        error = SDL_GetError();
+    WavFile wav;
+    if (!LoadWav(path, wav, error)) {
         return std::nullopt;
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(spec.format) / 8 * spec.channels;
-    SDL_FreeWAV(buffer);
-    if (frameBytes <= 0 || spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
+    if (frameBytes <= 0 || wav.spec.freq <= 0) {
         error = "unsupported WAV format";
         return std::nullopt;
     }
-    return static_cast<double>(bytes / static_cast<Uint32>(frameBytes)) / spec.freq;
+    return static_cast<double>(wav.bytes / static_cast<Uint32>(frameBytes)) / wav.spec.freq;
 }
 
 std::optional<AudioSamples> DecodeAudioFile(const std::filesystem::path& path, std::string& error) {
@@ -136,16 +156,11 @@ std::optional<AudioSamples> DecodeAudioFile(const std::filesystem::path& path, s
         return Convert(AUDIO_S16LSB, info->channels, static_cast<int>(info->rate), pcm.data(),
                        pcm.size(), error);
     }
-    SDL_AudioSpec spec;
-    Uint8* buffer = nullptr;
-    Uint32 bytes = 0;
-    if (SDL_LoadWAV(path.string().c_str(), &spec, &buffer, &bytes) == nullptr) {
-        error = SDL_GetError();
+    WavFile wav;
+    if (!LoadWav(path, wav, error)) {
         return std::nullopt;
     }
-    auto samples = Convert(spec.format, spec.channels, spec.freq, buffer, bytes, error);
-    SDL_FreeWAV(buffer);
-    return samples;
+    return Convert(wav.spec.format, wav.spec.channels, wav.spec.freq, wav.buffer, wav.bytes, error);
 }
 
 }  // namespace engine

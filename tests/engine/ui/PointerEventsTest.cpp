@@ -41,6 +41,27 @@ protected:
         button.OnClick().AddListener([&clicks] { ++clicks; });
         return button;
     }
+    // A 200 x 300 scroll view with 1,000 px of content anchored at its top.
+    struct ScrollView {
+        engine::GameObject& view;
+        engine::GameObject& content;
+        engine::ScrollRect& scroll;
+    };
+    ScrollView MakeScrollView(bool masked) {
+        engine::GameObject& view = ui_test::MakeBox("view", *canvas, {}, {200.0f, 300.0f});
+        view.AddComponent<engine::Image>();
+        if (masked) {
+            view.AddComponent<engine::RectMask2D>();
+        }
+        engine::GameObject& content = ui_test::MakeBox("content", view, {}, {200.0f, 1000.0f});
+        Rect(content).SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
+        Rect(content).SetPivot({0.0f, 1.0f});
+        Rect(content).SetAnchoredPosition({0.0f, 0.0f});
+        auto& scroll = view.AddComponent<engine::ScrollRect>();
+        scroll.SetContent(&Rect(content));
+        Frame();
+        return {view, content, scroll};
+    }
     engine::GameObject* canvas;
 };
 
@@ -137,16 +158,7 @@ TEST_F(PointerEventsTest, DragSurfaceReportsBeginMovesAndEndAfterTheThreshold) {
 }
 
 TEST_F(PointerEventsTest, ScrollViewDragsItsContentAndSpringsBackAtTheEnds) {
-    engine::GameObject& view = ui_test::MakeBox("view", *canvas, {}, {200.0f, 300.0f});
-    view.AddComponent<engine::Image>();
-    view.AddComponent<engine::RectMask2D>();
-    engine::GameObject& content = ui_test::MakeBox("content", view, {}, {200.0f, 1000.0f});
-    Rect(content).SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    Rect(content).SetPivot({0.0f, 1.0f});
-    Rect(content).SetAnchoredPosition({0.0f, 0.0f});
-    auto& scroll = view.AddComponent<engine::ScrollRect>();
-    scroll.SetContent(&Rect(content));
-    Frame();
+    auto [view, content, scroll] = MakeScrollView(true);
     // Drag up by 200: the content follows.
     Pointer(Phase::Down, {270.0f, 400.0f});
     Pointer(Phase::Move, {270.0f, 500.0f});
@@ -269,15 +281,7 @@ TEST_F(PointerEventsTest, AScrollViewWhoseViewportGoesAwayDuringADragIgnoresTheR
 }
 
 TEST_F(PointerEventsTest, AScrollViewHiddenDuringADragSpringsBackWhenShownAgain) {
-    engine::GameObject& view = ui_test::MakeBox("view", *canvas, {}, {200.0f, 300.0f});
-    view.AddComponent<engine::Image>();
-    engine::GameObject& content = ui_test::MakeBox("content", view, {}, {200.0f, 1000.0f});
-    Rect(content).SetAnchors({0.0f, 1.0f}, {0.0f, 1.0f});
-    Rect(content).SetPivot({0.0f, 1.0f});
-    Rect(content).SetAnchoredPosition({0.0f, 0.0f});
-    auto& scroll = view.AddComponent<engine::ScrollRect>();
-    scroll.SetContent(&Rect(content));
-    Frame();
+    auto [view, content, scroll] = MakeScrollView(false);
     // Pulled past the top, then the list is hidden before the release.
     Pointer(Phase::Down, {270.0f, 500.0f});
     Pointer(Phase::Move, {270.0f, 400.0f});
