@@ -78,7 +78,7 @@ bool OpenVorbis(const std::filesystem::path& path, VorbisFile& vf, std::string& 
 
 // A WAV file as SDL loads it; the samples are freed with it.
 struct WavFile {
-    SDL_AudioSpec spec{};
+    SDL_AudioSpec audioSpec{};
     Uint8* buffer = nullptr;
     Uint32 bytes = 0;
     WavFile() = default;
@@ -92,7 +92,7 @@ struct WavFile {
 };
 
 bool LoadWav(const std::filesystem::path& path, WavFile& wav, std::string& error) {
-    if (SDL_LoadWAV(path.string().c_str(), &wav.spec, &wav.buffer, &wav.bytes) == nullptr) {
+    if (SDL_LoadWAV(path.string().c_str(), &wav.audioSpec, &wav.buffer, &wav.bytes) == nullptr) {
         wav.buffer = nullptr;
         error = SDL_GetError();
         return false;
@@ -124,12 +124,12 @@ std::optional<double> ProbeAudioLength(const std::filesystem::path& path, std::s
     if (!LoadWav(path, wav, error)) {
         return std::nullopt;
     }
-    const int frameBytes = SDL_AUDIO_BITSIZE(wav.spec.format) / 8 * wav.spec.channels;
-    if (frameBytes <= 0 || wav.spec.freq <= 0) {
+    const int frameBytes = SDL_AUDIO_BITSIZE(wav.audioSpec.format) / 8 * wav.audioSpec.channels;
+    if (frameBytes <= 0 || wav.audioSpec.freq <= 0) {
         error = "unsupported WAV format";
         return std::nullopt;
     }
-    return static_cast<double>(wav.bytes / static_cast<Uint32>(frameBytes)) / wav.spec.freq;
+    return static_cast<double>(wav.bytes / static_cast<Uint32>(frameBytes)) / wav.audioSpec.freq;
 }
 
 std::optional<AudioSamples> DecodeAudioFile(const std::filesystem::path& path, std::string& error) {
@@ -160,7 +160,8 @@ std::optional<AudioSamples> DecodeAudioFile(const std::filesystem::path& path, s
     if (!LoadWav(path, wav, error)) {
         return std::nullopt;
     }
-    return Convert(wav.spec.format, wav.spec.channels, wav.spec.freq, wav.buffer, wav.bytes, error);
+    return Convert(wav.audioSpec.format, wav.audioSpec.channels, wav.audioSpec.freq, wav.buffer,
+                   wav.bytes, error);
 }
 
 }  // namespace engine
