@@ -49,10 +49,14 @@ std::filesystem::path Ensure(std::filesystem::path directory) {
 }  // namespace
 
 std::filesystem::path UserPaths::DataDirectory() {
+    return Ensure(DataDirectoryPath());
+}
+
+std::filesystem::path UserPaths::DataDirectoryPath() {
     if (!Override().empty()) {
-        return Ensure(Override());
+        return Override();
     }
-    return Ensure(BaseDirectory("XDG_DATA_HOME", ".local/share") / kApplicationFolder);
+    return BaseDirectory("XDG_DATA_HOME", ".local/share") / kApplicationFolder;
 }
 
 std::filesystem::path UserPaths::ConfigDirectory() {

@@ -12,6 +12,8 @@ public:
     // $XDG_DATA_HOME/slingclimb (~/.local/share/slingclimb by default), or the folder given with
     // SetDataDirectoryOverride (the --data-dir option).
     static std::filesystem::path DataDirectory();
+    // The same folder, without creating it (for commands that only read).
+    static std::filesystem::path DataDirectoryPath();
     // $XDG_CONFIG_HOME/slingclimb (~/.config/slingclimb by default).
     static std::filesystem::path ConfigDirectory();
 

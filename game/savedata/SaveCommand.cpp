@@ -27,6 +27,15 @@ bool StoreOnDisk() {
 }
 
 int Export(std::ostream& out, std::ostream& err) {
+    // Exporting only reads: where nothing has been saved yet there is nothing to export, and no
+    // folder or database is made for it.
+    std::error_code ec;
+    if (!engine::PreferenceStore::IsOpen() &&
+        !std::filesystem::exists(
+            engine::UserPaths::DataDirectoryPath() / engine::PreferenceStore::FileName, ec)) {
+        out << ExportSaveFile({}).dump(2) << '\n';
+        return 0;
+    }
     if (!StoreOnDisk()) {
         err << "save export: the saved data file cannot be opened (see the message above)\n";
         return 1;

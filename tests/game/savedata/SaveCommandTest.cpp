@@ -161,5 +161,16 @@ TEST_F(SaveCommandTest, UsesTheDataDirectoryWhenTheStoreIsNotOpen) {
     EXPECT_NE(r.out.find("\"decoded\": 11"), std::string::npos) << r.out;
 }
 
+TEST_F(SaveCommandTest, ExportingWhereNothingWasSavedCreatesNothing) {
+    PreferenceStore::Close();
+    const std::filesystem::path fresh = _data.Path() / "never-used";
+    engine::UserPaths::SetDataDirectoryOverride(fresh);
+    const Result r = Run({"export"});
+    engine::UserPaths::SetDataDirectoryOverride({});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("\"entries\": []"), std::string::npos) << r.out;
+    EXPECT_FALSE(std::filesystem::exists(fresh));
+}
+
 }  // namespace
 }  // namespace game
