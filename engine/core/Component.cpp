@@ -7,7 +7,13 @@
 
 namespace engine {
 
-Component::~Component() = default;
+Component::~Component() {
+    // Every path that frees a component takes it off the per-frame lists first; this keeps a
+    // missed one from leaving a dangling entry.
+    if (Engine::Exists()) {
+        Engine::Current().ForgetComponent(*this);
+    }
+}
 
 Transform& Component::GetTransform() const {
     return _gameObject->GetTransform();

@@ -306,7 +306,7 @@ void Destroy(GameObject& object) {
         return;
     }
     object._destroyQueued = true;
-    Engine::Current()._destroyObjects.push_back(&object);
+    Engine::Current()._destroyObjects.emplace_back(object);
 }
 
 void Destroy(Component& component) {
@@ -318,7 +318,7 @@ void Destroy(Component& component) {
         return;
     }
     component._destroyQueued = true;
-    Engine::Current()._destroyComponents.push_back(&component);
+    Engine::Current()._destroyComponents.emplace_back(component);
 }
 
 void Engine::TearDown(GameObject& object) {
@@ -342,16 +342,34 @@ void Engine::TearDown(GameObject& object) {
         }
         return true;
     });
+    // The hooks may have made children under the dying tree, or started routines on it: all of
+    // that goes with the tree.
+    object.VisitTree(true, [this](GameObject& o) {
+        o._destroyQueued = true;
+        for (std::size_t i = 0; i < o._components.size(); ++i) {
+            Component& c = *o._components[i];
+            c._destroyQueued = true;
+            _routines->StopAll(c.Id());
+            ForgetComponent(c);
+        }
+        return true;
+    });
+}
+
+void Engine::ForgetComponent(Component& c) {
+    c._live = false;
+    for (int hook = 0; hook < 3; ++hook) {
+        ListRemove(hook, c);
+    }
 }
 
 void Engine::FlushDestroyed() {
     // OnDestroy may destroy more; keep going until nothing is marked.
     while (!_destroyComponents.empty() || !_destroyObjects.empty()) {
-        std::vector<Ref<Component>> components(_destroyComponents.begin(),
-                                               _destroyComponents.end());
-        std::vector<Ref<GameObject>> objects(_destroyObjects.begin(), _destroyObjects.end());
-        _destroyComponents.clear();
-        _destroyObjects.clear();
+        std::vector<Ref<Component>> components;
+        std::vector<Ref<GameObject>> objects;
+        components.swap(_destroyComponents);
+        objects.swap(_destroyObjects);
 
         for (const Ref<Component>& ref : components) {
             Component* c = ref.Get();
@@ -363,6 +381,8 @@ void Engine::FlushDestroyed() {
             if (c->_awoken) {
                 Guarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
             }
+            _routines->StopAll(c->Id());  // started by its own OnDisable or OnDestroy
+            ForgetComponent(*c);
             auto& list = c->GetGameObject()._components;
             auto it =
                 std::find_if(list.begin(), list.end(), [c](const auto& p) { return p.get() == c; });
@@ -436,8 +456,12 @@ void Engine::UnloadScene(Scene& scene) {
     while (!scene._roots.empty()) {
         GameObject& root = *scene._roots.front();
         TearDown(root);
-        std::unique_ptr<GameObject> dying = std::move(scene._roots.front());
-        scene._roots.erase(scene._roots.begin());
+        // A hook may have moved the root (under another object, or to another scene).
+        auto& list = root.OwnerList();
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&root](const auto& p) { return p.get() == &root; });
+        std::unique_ptr<GameObject> dying = std::move(*it);
+        list.erase(it);
     }
     scene._loaded = false;
     if (_active == &scene) {

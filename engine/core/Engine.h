@@ -126,6 +126,8 @@ private:
     void DeactivateTree(GameObject& object);  // object stopped being active in hierarchy
     void EnableComponent(Component& component);
     void DisableComponent(Component& component);
+    // Takes the component off the per-frame lists without calling it (it is about to be freed).
+    void ForgetComponent(Component& component);
     void AwakeAndEnable(Component& component);
     void EndBatch();
     void RunPendingStarts();
@@ -160,8 +162,10 @@ private:
     std::vector<Ref<Component>> _startScratch;
     std::vector<GameObject*> _batchObjects;
     int _batchDepth = 0;
-    std::vector<Component*> _destroyComponents;
-    std::vector<GameObject*> _destroyObjects;
+    // Handles, taken while the targets live: a hook may free a marked object (with an ancestor or
+    // its scene) before the flush reaches it.
+    std::vector<Ref<Component>> _destroyComponents;
+    std::vector<Ref<GameObject>> _destroyObjects;
     std::vector<std::unique_ptr<EngineSystem>> _systems;  // sorted by Order()
     std::unordered_map<std::type_index, EngineSystem*> _systemIndex;
     double _fixedAccumulator = 0.0;

@@ -161,8 +161,9 @@ private:
         if (!visit(self)) {
             return false;
         }
-        for (const auto& child : self._children) {
-            if (!Visit(static_cast<Self&>(*child), includeInactive, visit)) {
+        // By index: a visitor (or a hook it calls) may add children or move them away.
+        for (std::size_t i = 0; i < self._children.size(); ++i) {
+            if (!Visit(static_cast<Self&>(*self._children[i]), includeInactive, visit)) {
                 return false;
             }
         }
