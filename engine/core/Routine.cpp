@@ -129,6 +129,15 @@ void RoutineScheduler::Resume(RoutineTask& task) {
     task.running = true;
     task.leaf.resume();
     task.running = false;
+    if (EndIfFailedOrKilled(task)) {
+        return;
+    }
+    if (task.root.done()) {
+        Finish(task);
+    }
+}
+
+bool RoutineScheduler::EndIfFailedOrKilled(RoutineTask& task) {
     if (task.exception) {
         std::string where = "routine";
         if (auto* owner = static_cast<Component*>(Object::Resolve(task.owner))) {
@@ -137,15 +146,27 @@ void RoutineScheduler::Resume(RoutineTask& task) {
         }
         Log::Exception(task.exception, where);
         Kill(task);
-        return;
+        return true;
     }
     if (task.killed) {
         Kill(task);
-        return;
+        return true;
     }
-    if (task.root.done()) {
-        Finish(task);
+    return false;
+}
+
+bool RoutineScheduler::WaitIsOver(RoutineTask& task) {
+    // The test is part of the routine: an exception from it ends the routine, and a test that
+    // stops its own routine (or deactivates its owner) ends it after the test, not under it.
+    task.running = true;
+    bool ready = false;
+    try {
+        ready = task.wait->Ready();
+    } catch (...) {
+        task.exception = std::current_exception();
     }
+    task.running = false;
+    return !EndIfFailedOrKilled(task) && ready;
 }
 
 void RoutineScheduler::Finish(RoutineTask& task) {
@@ -203,7 +224,7 @@ void RoutineScheduler::Tick() {
         if (t.finished || t.running || t.wait == nullptr || t.waitSince >= frame) {
             continue;
         }
-        if (t.wait->Ready()) {
+        if (WaitIsOver(t)) {
             Resume(t);
         }
     }

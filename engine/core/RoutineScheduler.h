@@ -56,6 +56,10 @@ public:
 private:
     RoutineTask* Find(std::uint64_t id) const;
     void Resume(RoutineTask& task);
+    // Asks the task's wait whether it is over (false once the task ended while being asked).
+    bool WaitIsOver(RoutineTask& task);
+    // Ends the task if its last step threw or stopped it; true if it ended.
+    bool EndIfFailedOrKilled(RoutineTask& task);
     void Finish(RoutineTask& task);
     void Kill(RoutineTask& task);
     void Compact();

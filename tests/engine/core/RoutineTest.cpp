@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -202,6 +203,88 @@ TEST_F(RoutineTest, TimeScaleZeroHoldsSecondsButNotFrames) {
     engine::Time::SetTimeScale(1.0f);
     Frames(3);
     EXPECT_EQ(trace, (std::vector<std::string>{"end", "done@33"}));
+}
+
+Routine WaitsOn(RoutineTest& t, engine::WaitUntil wait) {
+    co_await wait;
+    t.Note("after");
+}
+
+TEST_F(RoutineTest, ConditionsThatThrowOrStopTheirRoutineEndItSafely) {
+    struct Case {
+        const char* name;
+        // Asked at the wait (call 0) and then once per frame.
+        std::function<bool(Host& owner, int call)> condition;
+        const char* log;  // the exception's text, if one is logged
+    };
+    const std::vector<Case> cases = {
+        {"throws in a later frame",
+         [](Host&, int call) -> bool {
+             if (call > 0) {
+                 throw std::runtime_error("condition failed");
+             }
+             return false;
+         },
+         "condition failed"},
+        {"stops its own routine",
+         [](Host& owner, int call) {
+             if (call > 0) {
+                 owner.StopAllRoutines();
+             }
+             return false;
+         },
+         nullptr},
+        {"deactivates its owner",
+         [](Host& owner, int call) {
+             if (call > 0) {
+                 owner.GetGameObject().SetActive(false);
+             }
+             return false;
+         },
+         nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        trace.clear();
+        Host& owner = GameObject::Create(c.name).AddComponent<Host>();
+        auto calls = std::make_shared<int>(0);
+        auto handle = owner.StartRoutine(WaitsOn(*this, engine::WaitUntil([&owner, &c, calls] {
+            return c.condition(owner, (*calls)++);
+        })));
+        ASSERT_TRUE(handle.IsRunning());
+        EXPECT_NO_THROW(Frames(2));
+        EXPECT_FALSE(handle.IsRunning());
+        EXPECT_TRUE(trace.empty());
+        if (c.log != nullptr) {
+            EXPECT_EQ(CountLog(c.log), 1);
+            EXPECT_TRUE(!Logs().empty() && Logs().back().type == engine::LogType::Exception);
+        }
+        EXPECT_EQ(GetEngine().Routines().LiveCount(), 0u);
+    }
+}
+
+Routine AwaitsHandle(RoutineTest& t, engine::RoutineHandle inner) {
+    co_await inner;
+    t.Note("waiter goes on");
+}
+
+class Stopper : public engine::Component {
+public:
+    void Update() override {
+        if (engine::Time::FrameCount() == 2) {
+            GetGameObject().GetComponent<Host>()->StopRoutine(target);
+        }
+    }
+    engine::RoutineHandle target;
+};
+
+TEST_F(RoutineTest, StoppingAnAwaitedRoutineLetsTheWaiterGoOnInThatFrame) {
+    auto inner = host.StartRoutine(Forever(*this));
+    host.StartRoutine(AwaitsHandle(*this, inner));
+    host.GetGameObject().AddComponent<Stopper>().target = inner;
+    Frames(3);
+    EXPECT_FALSE(inner.IsRunning());
+    EXPECT_NE(std::find(trace.begin(), trace.end(), "waiter goes on@2"), trace.end());
 }
 
 }  // namespace
