@@ -465,7 +465,16 @@ void Engine::UnloadScene(Scene& scene) {
     }
     scene._loaded = false;
     if (_active == &scene) {
+        // New objects go to the most recent scene still loaded (an untitled one only when none
+        // is).
         _active = nullptr;
+        for (auto it = _scenes.rbegin(); it != _scenes.rend(); ++it) {
+            Scene* other = it->get();
+            if (other != &scene && other != _persistent && !other->_unloading) {
+                _active = other;
+                break;
+            }
+        }
     }
     if (_persistent == &scene) {
         _persistent = nullptr;
@@ -522,13 +531,14 @@ void Engine::ActivateScene(PendingLoad& load) {
 void Engine::ProcessSceneLoads() {
     while (!_pendingLoads.empty()) {
         PendingLoad load = _pendingLoads.front();
-        if (load.unloadTarget != nullptr) {
+        if (load.unloadSerial != 0) {
             _pendingLoads.erase(_pendingLoads.begin());
-            const bool stillLoaded =
-                std::any_of(_scenes.begin(), _scenes.end(),
-                            [&](const auto& s) { return s.get() == load.unloadTarget; });
-            if (stillLoaded) {
-                UnloadScene(*load.unloadTarget);
+            // The scene may have gone already (replaced by a single load before this request).
+            auto target = std::find_if(_scenes.begin(), _scenes.end(), [&](const auto& s) {
+                return s->_serial == load.unloadSerial;
+            });
+            if (target != _scenes.end()) {
+                UnloadScene(**target);
             }
             load.op->_progress = 1.0f;
             load.op->_done = true;
@@ -565,14 +575,14 @@ std::shared_ptr<AsyncOperation> SceneManager::LoadSceneAsync(int buildIndex, Loa
         return nullptr;
     }
     auto op = std::make_shared<AsyncOperation>();
-    engine._pendingLoads.push_back({buildIndex, mode, op, true, nullptr});
+    engine._pendingLoads.push_back({buildIndex, mode, op, true, 0});
     return op;
 }
 
 std::shared_ptr<AsyncOperation> SceneManager::UnloadSceneAsync(Scene& scene) {
     auto op = std::make_shared<AsyncOperation>();
     Engine::Current()._pendingLoads.push_back(
-        {scene.GetBuildIndex(), LoadSceneMode::Additive, op, true, &scene});
+        {scene.GetBuildIndex(), LoadSceneMode::Additive, op, true, scene._serial});
     return op;
 }
 

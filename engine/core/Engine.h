@@ -110,7 +110,7 @@ private:
         LoadSceneMode mode;
         std::shared_ptr<AsyncOperation> op;
         bool requestedThisFrame;
-        Scene* unloadTarget;  // non-null for an unload
+        std::uint64_t unloadSerial;  // the scene to unload (its serial), 0 for a load
     };
     struct HookList {
         std::vector<Component*> items;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -11,7 +12,7 @@ namespace engine {
 // A loaded scene: its build index, name and root objects in order.
 class Scene {
 public:
-    Scene(int buildIndex, std::string name) : _buildIndex(buildIndex), _name(std::move(name)) {}
+    Scene(int buildIndex, std::string name);
     ~Scene();
     Scene(const Scene&) = delete;
     Scene& operator=(const Scene&) = delete;
@@ -42,6 +43,8 @@ private:
 
     int _buildIndex;
     std::string _name;
+    // Never reused within the process (a later scene may take a freed scene's address).
+    std::uint64_t _serial;
     bool _loaded = false;
     bool _unloading = false;
     std::vector<std::unique_ptr<GameObject>> _roots;

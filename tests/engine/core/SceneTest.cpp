@@ -133,6 +133,55 @@ TEST_F(SceneTest, UnloadDestroysWithHooks) {
     EXPECT_EQ(SceneManager::GetSceneAt(0).GetName(), "Scene1");
 }
 
+TEST_F(SceneTest, NewObjectsGoToALoadedSceneAndToUntitledOnlyWhenNoneIsLoaded) {
+    struct Case {
+        const char* name;
+        std::vector<std::string> unload;  // scene names unloaded in this order, one a frame
+        const char* expected;             // the scene a new root object goes to afterwards
+    };
+    const std::vector<Case> cases = {
+        {"nothing unloaded: the last single load", {}, "Scene0"},
+        {"the active scene unloaded: the other loaded one", {"Scene0"}, "Scene1"},
+        {"the other one unloaded: the active one stays", {"Scene1"}, "Scene0"},
+        {"both unloaded: an untitled scene", {"Scene0", "Scene1"}, "Untitled"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SceneManager::LoadSceneAsync(0);
+        SceneManager::LoadSceneAsync(1, LoadSceneMode::Additive);
+        Frame();
+        for (const std::string& name : c.unload) {
+            for (std::size_t i = 0; i < SceneManager::SceneCount(); ++i) {
+                if (SceneManager::GetSceneAt(i).GetName() == name) {
+                    SceneManager::UnloadSceneAsync(SceneManager::GetSceneAt(i));
+                    break;
+                }
+            }
+            Frame();
+        }
+        const std::size_t loaded = SceneManager::SceneCount();
+        GameObject& made = GameObject::Create("new");
+        ASSERT_NE(made.GetScene(), nullptr);
+        EXPECT_EQ(made.GetScene()->GetName(), c.expected);
+        EXPECT_EQ(SceneManager::SceneCount(), loaded + (std::string(c.expected) == "Untitled"));
+    }
+}
+
+TEST_F(SceneTest, AQueuedUnloadOfAReplacedSceneLeavesTheNewSceneAlone) {
+    SceneManager::LoadSceneAsync(0);
+    Frame();
+    engine::Scene& old = SceneManager::GetSceneAt(0);
+    // The single load replaces the scene before the unload behind it runs, and the new scene may
+    // well take the old one's memory.
+    SceneManager::LoadSceneAsync(1);
+    auto unload = SceneManager::UnloadSceneAsync(old);
+    Frame();
+    EXPECT_TRUE(unload->IsDone());
+    ASSERT_EQ(SceneManager::SceneCount(), 1u);
+    EXPECT_EQ(SceneManager::GetSceneAt(0).GetName(), "Scene1");
+    EXPECT_EQ(engine::FindObjectsOfType<Probe>().size(), 2u);
+}
+
 TEST_F(SceneTest, UnknownSceneIsReported) {
     EXPECT_EQ(SceneManager::LoadSceneAsync(42), nullptr);
     EXPECT_EQ(Logs().size(), 1u);
