@@ -249,14 +249,16 @@ void Engine::DisableComponent(Component& c) {
     Guarded(c, "OnDisable", [&c] { c.OnDisable(); });
 }
 
+// A hook called here may switch the object (or an ancestor) back: the walk stops where the object
+// no longer has the state it was walking towards, and the nested switch has done the rest.
 void Engine::ActivateTree(GameObject& object) {
     object._activeInHierarchy = true;
     if (!object._inBuild && !object._destroyQueued) {
-        for (std::size_t i = 0; i < object._components.size(); ++i) {
+        for (std::size_t i = 0; i < object._components.size() && object._activeInHierarchy; ++i) {
             AwakeAndEnable(*object._components[i]);
         }
     }
-    for (std::size_t i = 0; i < object._children.size(); ++i) {
+    for (std::size_t i = 0; i < object._children.size() && object._activeInHierarchy; ++i) {
         GameObject& child = *object._children[i];
         if (child._activeSelf && !child._activeInHierarchy) {
             ActivateTree(child);
@@ -266,12 +268,12 @@ void Engine::ActivateTree(GameObject& object) {
 
 void Engine::DeactivateTree(GameObject& object) {
     object._activeInHierarchy = false;
-    for (std::size_t i = 0; i < object._components.size(); ++i) {
+    for (std::size_t i = 0; i < object._components.size() && !object._activeInHierarchy; ++i) {
         Component& c = *object._components[i];
         _routines->StopAll(c.Id());
         DisableComponent(c);
     }
-    for (std::size_t i = 0; i < object._children.size(); ++i) {
+    for (std::size_t i = 0; i < object._children.size() && !object._activeInHierarchy; ++i) {
         GameObject& child = *object._children[i];
         if (child._activeInHierarchy) {
             DeactivateTree(child);

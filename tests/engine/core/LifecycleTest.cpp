@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -188,6 +189,65 @@ TEST_F(LifecycleTest, ChangesDuringUpdateTakeEffectSafely) {
     Frame();
     EXPECT_EQ(Take(),
               (std::vector<std::string>{"s.Start", "s.FixedUpdate", "s.Update", "s.LateUpdate"}));
+}
+
+// Switches its own object on or off from one of its hooks, once.
+class Switcher : public engine::Component {
+public:
+    enum class When { Awake, OnEnable, OnDisable };
+    Switcher(When when, bool to) : _when(when), _to(to) {}
+    void Awake() override { Act(When::Awake); }
+    void OnEnable() override { Act(When::OnEnable); }
+    void OnDisable() override { Act(When::OnDisable); }
+
+private:
+    void Act(When when) {
+        if (when == _when && !_done) {
+            _done = true;
+            GetGameObject().SetActive(_to);
+        }
+    }
+    When _when;
+    bool _to;
+    bool _done = false;
+};
+
+TEST_F(LifecycleTest, AHookThatSwitchesItsOwnObjectLeavesTheTreeConsistent) {
+    struct Case {
+        const char* name;
+        Switcher::When when;
+        bool to;            // what the hook sets its object to
+        bool startActive;   // the object's state before the test switches it over
+        bool expectActive;  // the object and its child in the end
+    };
+    const std::vector<Case> cases = {
+        {"Awake on first activation hides the object", Switcher::When::Awake, false, false, false},
+        {"OnEnable hides the object", Switcher::When::OnEnable, false, false, false},
+        {"OnDisable shows the object again", Switcher::When::OnDisable, true, true, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto& object = GameObject::Create("object");
+        object.SetActive(c.startActive);
+        object.AddComponent<Switcher>(c.when, c.to);
+        object.AddComponent<Recorder>("own");
+        auto& child = GameObject::Create("child", &object.GetTransform());
+        child.AddComponent<Recorder>("child");
+        Frame();
+        Take();
+        object.SetActive(!c.startActive);
+        Frame();
+        const auto e = Take();
+        EXPECT_EQ(object.IsActiveInHierarchy(), c.expectActive);
+        EXPECT_EQ(child.IsActiveInHierarchy(), c.expectActive) << "the child follows its parent";
+        const bool updated = std::find(e.begin(), e.end(), "child.Update") != e.end();
+        EXPECT_EQ(updated, c.expectActive);
+        EXPECT_EQ(std::find(e.begin(), e.end(), "own.Update") != e.end(), c.expectActive)
+            << "the object's other components follow it";
+        engine::Destroy(object);
+        Frame();
+        Take();
+    }
 }
 
 }  // namespace
