@@ -210,7 +210,8 @@ void Engine::EndBatch() {
         if (!o->IsActiveInHierarchy() || o->_destroyQueued) {
             continue;
         }
-        for (std::size_t i = 0; i < o->_components.size(); ++i) {
+        // An Awake that hides the object holds back the rest until it is next activated.
+        for (std::size_t i = 0; i < o->_components.size() && o->IsActiveInHierarchy(); ++i) {
             AwakeAndEnable(*o->_components[i]);
         }
     }

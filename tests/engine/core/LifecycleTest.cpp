@@ -250,4 +250,19 @@ TEST_F(LifecycleTest, AHookThatSwitchesItsOwnObjectLeavesTheTreeConsistent) {
     }
 }
 
+TEST_F(LifecycleTest, AnAwakeThatHidesANewTreeHoldsBackTheRestOfItsAwakes) {
+    GameObject* object = nullptr;
+    {
+        engine::LifecycleBatch batch;  // as a template or a scene builder makes objects
+        object = &GameObject::Create("object");
+        object->AddComponent<Switcher>(Switcher::When::Awake, false);
+        object->AddComponent<Recorder>("own");
+        GameObject::Create("child", &object->GetTransform()).AddComponent<Recorder>("child");
+    }
+    EXPECT_TRUE(Take().empty()) << "nothing else wakes on an object that went inactive";
+    object->SetActive(true);
+    EXPECT_EQ(Take(), (std::vector<std::string>{"own.Awake", "own.OnEnable", "child.Awake",
+                                                "child.OnEnable"}));
+}
+
 }  // namespace
