@@ -115,6 +115,13 @@ TEST_F(TeardownTest, HooksThatChangeTheTreeDuringTeardownLeaveNothingDangling) {
                  h.GetTransform().SetParent(nullptr);
              };
          }},
+        {"OnDisable keeps its root across loads while the root is torn down",
+         [](GameObject& victim, GameObject& other) {
+             other.AddComponent<Hooks>().StartRoutine(Forever(&steps));
+             victim.AddComponent<Hooks>().onDisable = [](Hooks& h) {
+                 SceneManager::DontDestroyOnLoad(h.GetGameObject());
+             };
+         }},
         {"OnDisable starts a routine on its own component",
          [](GameObject& victim, GameObject&) {
              victim.AddComponent<Hooks>().onDisable = [](Hooks& h) {
@@ -164,6 +171,7 @@ TEST_F(TeardownTest, HooksThatChangeTheTreeDuringTeardownLeaveNothingDangling) {
             EXPECT_EQ(ticks, 0) << "a component freed with its object still gets Update";
             EXPECT_EQ(steps, 0) << "a routine outlived its component";
             EXPECT_EQ(GetEngine().Routines().LiveCount(), 0u);
+            EXPECT_TRUE(engine::FindObjectsOfType<Hooks>(true).empty()) << "the victim is gone";
         }
     }
 }
