@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -128,6 +130,61 @@ TEST_F(TransitionTest, DialogsCloseInAnyOrderAndTheFilterFollowsTheLast) {
     EXPECT_EQ(g_closeEvents, 2);
     Frame();
     EXPECT_EQ(dialogs->_dialogRoot->GetChildCount(), 0u);
+}
+
+// A dialog whose close event runs the given action (a load, another dialog).
+class ActingDialog : public game::DialogBase {
+public:
+    void Initialize(game::DialogArgument) override {}
+    void OnCloseEvent() override {
+        ++g_closeEvents;
+        if (onClose) {
+            onClose();
+        }
+    }
+    std::function<void()> onClose;
+};
+
+TEST_F(TransitionTest, ACloseEventMayLoadOrOpenAnotherDialog) {
+    dialogs->_applicationQuitDialog = engine::Template<ActingDialog>([](engine::Transform* parent) {
+        return &GameObject::Create<engine::RectTransform>("Dialog", parent)
+                    .AddComponent<ActingDialog>();
+    });
+    struct Case {
+        const char* name;
+        bool loads;  // else the close event opens a new dialog
+        std::size_t openAfter;
+        bool filterAfter;
+    };
+    const std::vector<Case> cases = {
+        {"a load removes the rest at once, without their close events", true, 0, false},
+        {"a dialog opened by the close event keeps the filter on", false, 2, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        g_closeEvents = 0;
+        auto* closing = dynamic_cast<ActingDialog*>(OpenDialog());
+        engine::Ref<game::DialogBase> other = OpenDialog();
+        ASSERT_NE(closing, nullptr);
+        closing->onClose = [this, &c] {
+            if (c.loads) {
+                transitions->Load(3, nullptr);
+            } else {
+                OpenDialog();
+            }
+        };
+        engine::Ref<game::DialogBase> closed = *closing;
+        dialogs->Close(*closing);
+        EXPECT_EQ(g_closeEvents, 1) << "only the closed dialog runs its close event";
+        EXPECT_EQ(dialogs->OpenDialogCount(), c.openAfter);
+        EXPECT_EQ(FilterOn(), c.filterAfter);
+        Frames(2);
+        EXPECT_FALSE(closed);
+        EXPECT_EQ(static_cast<bool>(other), !c.loads);
+        EXPECT_EQ(dialogs->_dialogRoot->GetChildCount(), c.openAfter);
+        dialogs->RemoveAll();
+        Frame();
+    }
 }
 
 TEST_F(TransitionTest, OpenWithoutTemplateIsReported) {
