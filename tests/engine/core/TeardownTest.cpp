@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -121,6 +122,15 @@ TEST_F(TeardownTest, HooksThatChangeTheTreeDuringTeardownLeaveNothingDangling) {
              victim.AddComponent<Hooks>().onDisable = [](Hooks& h) {
                  SceneManager::DontDestroyOnLoad(h.GetGameObject());
              };
+         }},
+        {"OnDisable and OnDestroy throw",
+         [](GameObject& victim, GameObject& other) {
+             auto& hooks = victim.AddComponent<Hooks>();
+             hooks.onDisable = [](Hooks&) { throw std::runtime_error("OnDisable failed"); };
+             hooks.onDestroy = [](Hooks&) { throw std::runtime_error("OnDestroy failed"); };
+             GameObject::Create("child", &victim.GetTransform()).AddComponent<Ticker>().count =
+                 &ticks;
+             other.AddComponent<Hooks>().StartRoutine(Forever(&steps));
          }},
         {"OnDisable starts a routine on its own component",
          [](GameObject& victim, GameObject&) {
