@@ -325,17 +325,26 @@ void Destroy(Component& component) {
 }
 
 void Engine::TearDown(GameObject& object) {
+    // Marks every object and component of the tree, stops their routines and takes the components
+    // off the frame lists: with OnDisable the first time, silently the last.
+    auto markTree = [this, &object](bool withOnDisable) {
+        object.VisitTree(true, [this, withOnDisable](GameObject& o) {
+            o._destroyQueued = true;
+            for (std::size_t i = 0; i < o._components.size(); ++i) {
+                Component& c = *o._components[i];
+                c._destroyQueued = true;
+                _routines->StopAll(c.Id());
+                if (withOnDisable) {
+                    DisableComponent(c);
+                } else {
+                    ForgetComponent(c);
+                }
+            }
+            return true;
+        });
+    };
     // OnDisable for the whole tree first, then OnDestroy, parents before children.
-    object.VisitTree(true, [this](GameObject& o) {
-        o._destroyQueued = true;
-        for (std::size_t i = 0; i < o._components.size(); ++i) {
-            Component& c = *o._components[i];
-            c._destroyQueued = true;
-            _routines->StopAll(c.Id());
-            DisableComponent(c);
-        }
-        return true;
-    });
+    markTree(true);
     object.VisitTree(true, [this](const GameObject& o) {
         for (std::size_t i = 0; i < o._components.size(); ++i) {
             Component& c = *o._components[i];
@@ -347,16 +356,7 @@ void Engine::TearDown(GameObject& object) {
     });
     // The hooks may have made children under the dying tree, or started routines on it: all of
     // that goes with the tree.
-    object.VisitTree(true, [this](GameObject& o) {
-        o._destroyQueued = true;
-        for (std::size_t i = 0; i < o._components.size(); ++i) {
-            Component& c = *o._components[i];
-            c._destroyQueued = true;
-            _routines->StopAll(c.Id());
-            ForgetComponent(c);
-        }
-        return true;
-    });
+    markTree(false);
 }
 
 void Engine::ForgetComponent(Component& c) {
