@@ -16,6 +16,7 @@ namespace {
 using namespace engine;
 using physics_test::Box;
 using physics_test::ContactLog;
+using physics_test::FloatingBody;
 using Events = std::vector<std::string>;
 
 // Runs `action` on its first trigger enter.
@@ -29,14 +30,7 @@ public:
     }
 };
 
-class ContactLifetimeTest : public testing_support::EngineTest {
-protected:
-    Rigidbody2D& FloatingBody(GameObject& o) {
-        auto& rb = o.AddComponent<Rigidbody2D>();
-        rb.SetGravityScale(0.0f);
-        return rb;
-    }
-};
+class ContactLifetimeTest : public testing_support::EngineTest {};
 
 // The object of the body hears the exits of its child colliders as it heard their enters.
 TEST_F(ContactLifetimeTest, TheBodysObjectHearsTheExitWhenAChildColliderLeaves) {

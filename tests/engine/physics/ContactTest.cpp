@@ -12,17 +12,10 @@ namespace {
 using namespace engine;
 using physics_test::Box;
 using physics_test::ContactLog;
+using physics_test::FloatingBody;
 using Events = std::vector<std::string>;
 
-class ContactTest : public testing_support::EngineTest {
-protected:
-    // A dynamic body without gravity, so it stays where the test puts it.
-    Rigidbody2D& FloatingBody(GameObject& o) {
-        auto& rb = o.AddComponent<Rigidbody2D>();
-        rb.SetGravityScale(0.0f);
-        return rb;
-    }
-};
+class ContactTest : public testing_support::EngineTest {};
 
 TEST_F(ContactTest, TriggerEnterExitAlsoOnDisableAndReEnterOnEnable) {
     GameObject& area = Box("area", {0, 0, 0}, {2, 2}, true);

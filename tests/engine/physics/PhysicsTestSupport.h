@@ -59,4 +59,11 @@ inline engine::Rigidbody2D& Body(engine::GameObject& o) {
     return rb;
 }
 
+// A dynamic body without gravity, so it stays where the test puts it.
+inline engine::Rigidbody2D& FloatingBody(engine::GameObject& o) {
+    auto& rb = Body(o);
+    rb.SetGravityScale(0.0f);
+    return rb;
+}
+
 }  // namespace physics_test

@@ -19,6 +19,12 @@ protected:
         engine::Application::SetRunInBackground(false);
         engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
     }
+    bool OpenWindow() {
+        engine::WindowOptions options;
+        options.vsync = false;
+        options.renderer = "software";
+        return GetEngine().GetSystem<engine::WindowSystem>().Open(options);
+    }
     static void Push(const SDL_Event& e) { SDL_PushEvent(const_cast<SDL_Event*>(&e)); }
     static void Mouse(Uint32 type, int x, int y) {
         SDL_Event e{};
@@ -38,11 +44,7 @@ protected:
 };
 
 TEST_F(WindowInputTest, APressCutShortByAFocusLossEndsThereAndTheNextTapIsNew) {
-    engine::WindowSystem& window = GetEngine().GetSystem<engine::WindowSystem>();
-    engine::WindowOptions options;
-    options.vsync = false;
-    options.renderer = "software";
-    if (!window.Open(options)) {
+    if (!OpenWindow()) {
         GTEST_SKIP() << "no video driver";
     }
     Frame();
@@ -61,11 +63,7 @@ TEST_F(WindowInputTest, APressCutShortByAFocusLossEndsThereAndTheNextTapIsNew) {
 }
 
 TEST_F(WindowInputTest, ClicksInALetterboxedWindowArePicturePixels) {
-    engine::WindowSystem& window = GetEngine().GetSystem<engine::WindowSystem>();
-    engine::WindowOptions options;
-    options.vsync = false;
-    options.renderer = "software";
-    if (!window.Open(options)) {
+    if (!OpenWindow()) {
         GTEST_SKIP() << "no video driver";
     }
     SDL_Window* sdlWindow = SDL_GetWindowFromID(1);  // the first window since video started
