@@ -4,8 +4,8 @@
 #include <string>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FocusPause.h"
 #include "engine/input/PointerEvent.h"
-#include "engine/platform/FocusPause.h"
 
 namespace engine {
 

@@ -4,7 +4,7 @@
 #include <memory>
 
 #include "engine/core/Component.h"
-#include "engine/ui/UiEvent.h"
+#include "engine/core/UiEvent.h"
 #include "engine/video/RenderTexture.h"
 #include "engine/video/VideoClip.h"
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Application.h"
+#include "engine/core/FocusPause.h"
 #include "engine/core/GameObject.h"
-#include "engine/platform/FocusPause.h"
 #include "engine/platform/NetworkReachability.h"
 #include "engine/platform/UrlOpener.h"
 #include "support/EngineFixture.h"

@@ -1,4 +1,4 @@
-#include "engine/core/MainLoop.h"
+#include "engine/host/MainLoop.h"
 
 #include <chrono>
 #include <thread>

@@ -1,4 +1,4 @@
-#include "engine/platform/FocusPause.h"
+#include "engine/core/FocusPause.h"
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"

@@ -1,4 +1,4 @@
-#include "engine/platform/Host.h"
+#include "engine/host/Host.h"
 
 #include <memory>
 
@@ -8,11 +8,11 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
-#include "engine/core/MainLoop.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
+#include "engine/host/MainLoop.h"
 #include "engine/input/DragTracker.h"
 #include "engine/platform/NetworkReachability.h"
-#include "engine/platform/Screen.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Sprite.h"

@@ -1,0 +1,2 @@
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/PhysicsWorld.h"
