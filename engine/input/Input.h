@@ -21,7 +21,7 @@ public:
     static bool GetKeyUp(Key key);
 
     static bool IsPointerPressed();
-    static Vector2 GetPointerPosition();                      // screen pixels, y from the top
+    static Vector2 GetPointerPosition();                      // screen pixels, y from the bottom
     static bool GetPointerDown();                             // pressed in this frame
     static bool GetPointerUp();                               // released in this frame
     static std::span<const PointerEvent> GetPointerEvents();  // this frame's, in order

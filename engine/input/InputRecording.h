@@ -15,7 +15,7 @@ namespace engine {
 //
 //   # slingclimb input 1          comment lines start with '#'; blank lines are ignored
 //   120 down 270 480              <frame> down|move|up <x> <y>    pointer, screen pixels from the
-//   121 move 270.5 500                                            top-left corner
+//   121 move 270.5 500                                            bottom-left corner, y up
 //   125 up 270.5 600
 //   300 key-down Escape           <frame> key-down|key-up <key name>   (see KeyName)
 //   301 key-up Escape

@@ -254,7 +254,8 @@ void WindowSystem::EndPress() {
 
 void WindowSystem::HandleEvent(const void* raw) {
     const SDL_Event& e = *static_cast<const SDL_Event*>(raw);
-    // Window coordinates (points) to picture pixels from the picture's top-left.
+    // Window coordinates (points, y down) to picture pixels from the picture's bottom-left, the
+    // one convention of every screen position past this point.
     auto toPicture = [&](float x, float y) {
         int winW = 1;
         int winH = 1;
@@ -265,7 +266,7 @@ void WindowSystem::HandleEvent(const void* raw) {
         const float sx = static_cast<float>(outW) / static_cast<float>(std::max(1, winW));
         const float sy = static_cast<float>(outH) / static_cast<float>(std::max(1, winH));
         return Vector2{x * sx - static_cast<float>(_state->viewX),
-                       y * sy - static_cast<float>(_state->viewY)};
+                       static_cast<float>(_state->viewY + _state->viewH) - y * sy};
     };
     switch (e.type) {
         case SDL_QUIT:

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
-#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -180,12 +179,10 @@ void UiSystem::HandlePointer(const PointerEvent& event) {
 }
 
 void UiSystem::Deliver(const GestureEvent& g) {
-    // Input speaks top-left pixels; the UI and the cameras bottom-left ones.
-    const float height = static_cast<float>(Screen::Height());
     PointerEventData data;
-    data.position = {g.position.x, height - g.position.y};
-    data.pressPosition = {g.pressPosition.x, height - g.pressPosition.y};
-    data.delta = {g.delta.x, -g.delta.y};
+    data.position = g.position;
+    data.pressPosition = g.pressPosition;
+    data.delta = g.delta;
     data.dragging = _tracker.IsDragging() || g.type == GestureType::EndDrag;
     switch (g.type) {
         case GestureType::PointerDown: {

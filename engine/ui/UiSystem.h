@@ -32,7 +32,7 @@ public:
     void DrawOverlay(RenderBackend* backend) override;
 
     // Handles one pointer event now (BeginFrame passes the frame's input through this).
-    // Positions are screen pixels from the top-left, as Input reports them.
+    // Positions are screen pixels from the bottom-left, as Input reports them.
     void HandlePointer(const PointerEvent& event);
 
     // Every raycast target under the screen point, topmost first.

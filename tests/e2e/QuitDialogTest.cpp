@@ -11,7 +11,7 @@ namespace {
 TEST(QuitDialogTest, BackKeyThenYesQuitsAndNoGoesOn) {
     struct Case {
         const char* name;
-        float clickX;  // the Yes and No buttons of the dialog, in screen pixels
+        float clickX;  // the Yes and No buttons of the dialog (at y 420), in screen pixels
         int expectedFrames;
     };
     for (const Case& c : {Case{"yes", 170, 101}, Case{"no", 370, 300}}) {
@@ -19,7 +19,7 @@ TEST(QuitDialogTest, BackKeyThenYesQuitsAndNoGoesOn) {
         const std::string dir = e2e::FreshDataDir();
         const std::string record = dir + "/input.txt";
         std::ofstream(record) << "# slingclimb input 1\n80 key-down Escape\n81 key-up Escape\n"
-                              << "100 down " << c.clickX << " 540\n101 up " << c.clickX << " 540\n";
+                              << "100 down " << c.clickX << " 420\n101 up " << c.clickX << " 420\n";
         const auto run = e2e::RunGame({"--headless", "--frames", "300", "--state-json", "--replay",
                                        record, "--data-dir", dir});
         ASSERT_EQ(run.exitCode, 0) << run.err;

@@ -4,7 +4,12 @@
 #include "engine/core/Application.h"
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Window.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/PointerEvents.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -62,6 +67,52 @@ TEST_F(WindowInputTest, APressCutShortByAFocusLossEndsThereAndTheNextTapIsNew) {
     EXPECT_EQ(engine::Input::GetPointerEvents()[0].type, engine::PointerEventType::Down);
 }
 
+// Records where the UI delivered the last press.
+class PressProbe : public engine::Component, public engine::IPointerDownHandler {
+public:
+    void OnPointerDown(const engine::PointerEventData& data) override { at = data.position; }
+    engine::Vector2 at{-1.0f, -1.0f};
+};
+
+TEST_F(WindowInputTest, APressAtTheTopLeftIsTheSamePointForInputTheUiAndTheCamera) {
+    if (!OpenWindow()) {
+        GTEST_SKIP() << "no video driver";
+    }
+    engine::GameObject& cameraObject = engine::GameObject::Create("MainCamera");
+    cameraObject.SetTag("MainCamera");
+    cameraObject.GetTransform().SetPosition({1.0f, 2.0f, -10.0f});
+    const engine::Camera& camera = cameraObject.AddComponent<engine::Camera>();
+    engine::GameObject& canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>();
+    engine::GameObject& cover =
+        engine::GameObject::Create<engine::RectTransform>("cover", &canvas.GetTransform());
+    auto& rect = static_cast<engine::RectTransform&>(cover.GetTransform());
+    rect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    rect.SetSizeDelta({0.0f, 0.0f});
+    cover.AddComponent<engine::Image>();
+    const PressProbe& probe = cover.AddComponent<PressProbe>();
+    Frame();
+
+    Mouse(SDL_MOUSEBUTTONDOWN, 0, 0);
+    Frame();
+    const engine::Vector2 topLeft{0.0f, static_cast<float>(engine::Screen::Height())};
+    EXPECT_EQ(engine::Input::GetPointerPosition(), topLeft);
+    EXPECT_EQ(probe.at, topLeft);
+    // The camera maps that point to the top-left corner of what it sees.
+    engine::Vector2 min;
+    engine::Vector2 size;
+    camera.GetViewRect(min, size);
+    const engine::Vector3 world = camera.ScreenToWorldPoint({topLeft.x, topLeft.y, 0.0f});
+    EXPECT_NEAR(world.x, min.x, 1e-4f);
+    EXPECT_NEAR(world.y, min.y + size.y, 1e-4f);
+    const engine::Vector3 back = camera.WorldToScreenPoint(world);
+    EXPECT_NEAR(back.x, topLeft.x, 1e-3f);
+    EXPECT_NEAR(back.y, topLeft.y, 1e-3f);
+    Mouse(SDL_MOUSEBUTTONUP, 0, 0);
+    Frame();
+}
+
 TEST_F(WindowInputTest, ClicksInALetterboxedWindowArePicturePixels) {
     if (!OpenWindow()) {
         GTEST_SKIP() << "no video driver";
@@ -82,7 +133,7 @@ TEST_F(WindowInputTest, ClicksInALetterboxedWindowArePicturePixels) {
     Mouse(SDL_MOUSEBUTTONDOWN, 270 + 100, 50);
     Frame();
     ASSERT_EQ(engine::Input::GetPointerEvents().size(), 1u);
-    EXPECT_EQ(engine::Input::GetPointerEvents()[0].position, (engine::Vector2{100.0f, 50.0f}));
+    EXPECT_EQ(engine::Input::GetPointerEvents()[0].position, (engine::Vector2{100.0f, 910.0f}));
     Mouse(SDL_MOUSEBUTTONUP, 270 + 100, 50);
     Frame();
 }

@@ -24,9 +24,9 @@ protected:
         canvas = &ui_test::MakeCanvas("Scene", 0);
     }
     engine::UiSystem& Ui() { return GetEngine().GetSystem<engine::UiSystem>(); }
-    // `at` in the UI's screen pixels (bottom-left origin); Input takes them from the top-left.
+    // `at` in screen pixels from the bottom-left, as Input and the UI both count them.
     void Pointer(Phase phase, Vector2 at) {
-        engine::Input::QueuePointerEvent(phase, {at.x, 960.0f - at.y});
+        engine::Input::QueuePointerEvent(phase, at);
         Frame();
     }
     void Tap(Vector2 at) {
@@ -227,7 +227,7 @@ TEST_F(PointerEventsTest, ADestroyedDialogTakesNoFurtherClicksInItsLastFrame) {
     ok.OnClick().AddListener([&dialog] { engine::Destroy(dialog); });
     Frame();
     // Two taps reach the UI in one frame; the first closes the dialog.
-    const Vector2 at{270.0f, 960.0f - 480.0f};
+    const Vector2 at{270.0f, 480.0f};
     for (int i = 0; i < 2; ++i) {
         engine::Input::QueuePointerEvent(Phase::Down, at);
         engine::Input::QueuePointerEvent(Phase::Up, at);
@@ -248,9 +248,9 @@ TEST_F(PointerEventsTest, ADragSurfaceDestroyedDuringADragHearsNoMore) {
     });
     Frame();
     Pointer(Phase::Down, {100.0f, 500.0f});
-    engine::Input::QueuePointerEvent(Phase::Move, {100.0f, 960.0f - 400.0f});
-    engine::Input::QueuePointerEvent(Phase::Move, {100.0f, 960.0f - 300.0f});
-    engine::Input::QueuePointerEvent(Phase::Up, {100.0f, 960.0f - 300.0f});
+    engine::Input::QueuePointerEvent(Phase::Move, {100.0f, 400.0f});
+    engine::Input::QueuePointerEvent(Phase::Move, {100.0f, 300.0f});
+    engine::Input::QueuePointerEvent(Phase::Up, {100.0f, 300.0f});
     Frame();
     EXPECT_EQ(moves, 1);
 }
