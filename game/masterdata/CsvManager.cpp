@@ -1,10 +1,12 @@
 #include "game/masterdata/CsvManager.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <system_error>
 
+#include "engine/core/Log.h"
 #include "engine/text/Errors.h"
 #include "engine/text/Numbers.h"
 #include "game/masterdata/StringExtensions.h"
@@ -23,6 +25,26 @@ std::string DefaultText(const CsvValue& value) {
         std::string operator()(const std::string& s) const { return s; }
     };
     return std::visit(Visitor{}, value);
+}
+
+// Whether `path`, with "." and ".." and symbolic links resolved, lies inside `folder`. A name with
+// a NUL character is never inside: the file system would see only the part before it.
+bool IsInsideFolder(const std::filesystem::path& path, const std::filesystem::path& folder) {
+    if (path.native().find('\0') != std::string::npos) {
+        return false;
+    }
+    std::error_code ec;
+    const std::filesystem::path base = std::filesystem::weakly_canonical(folder, ec);
+    if (ec) {
+        return false;
+    }
+    const std::filesystem::path resolved = std::filesystem::weakly_canonical(path, ec);
+    if (ec) {
+        return false;
+    }
+    const auto [baseEnd, unused] =
+        std::mismatch(base.begin(), base.end(), resolved.begin(), resolved.end());
+    return baseEnd == base.end() && resolved != base;
 }
 
 }  // namespace
@@ -58,7 +80,12 @@ std::optional<CsvRows> CsvManager::LoadFromResources(std::string_view fileName) 
 }
 
 CsvRows CsvManager::LoadFromDataFolder(std::string_view fileName) {
-    const std::filesystem::path path = engine::Resources::Root() / (std::string(fileName) + ".csv");
+    const std::string folder = engine::Resources::Root().string();
+    const std::filesystem::path path = folder + "/" + std::string(fileName) + ".csv";
+    if (!IsInsideFolder(path, folder)) {
+        engine::Log::Error(std::string(fileName) + " is outside the data folder");
+        throw engine::FileNotFoundError("Could not find file '" + path.string() + "'.");
+    }
     std::ifstream in(path, std::ios::binary);
     if (!in) {
         throw engine::FileNotFoundError("Could not find file '" + path.string() + "'.");

@@ -26,8 +26,10 @@ public:
     static CsvRows LoadFromTextAsset(const engine::TextAsset& csvFile);
     // The text resource at `fileName` (a resource path), or none when there is no such resource.
     static std::optional<CsvRows> LoadFromResources(std::string_view fileName);
-    // The file `fileName` + ".csv" in the packaged data folder (UTF-8, a byte-order mark
+    // The file at the packaged data folder + "/" + `fileName` + ".csv" (UTF-8, a byte-order mark
     // skipped); raises engine::FileNotFoundError naming the path when it is missing or not a file.
+    // A name that leads outside the data folder ("../x", "a/../../x") is refused the same way,
+    // with an error naming it in the log; a leading "/" stays inside ("/x" is the folder's x.csv).
     static CsvRows LoadFromDataFolder(std::string_view fileName);
     // One line: each value's default text followed by a comma, then the trailing commas removed.
     static std::string CreateCsv(const std::vector<CsvValue>& args);

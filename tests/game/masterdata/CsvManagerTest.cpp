@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "engine/core/Log.h"
 #include "engine/text/Errors.h"
 #include "game/masterdata/CsvManager.h"
@@ -54,6 +56,47 @@ TEST(CsvManager, LoadsFromResourcesAndTheDataFolder) {
     EXPECT_THROW(CsvManager::LoadFromDataFolder("Missing"), engine::FileNotFoundError);
     assets.Write("Folder.csv/inside.txt", "a folder where the file should be");
     EXPECT_THROW(CsvManager::LoadFromDataFolder("Folder"), engine::FileNotFoundError);
+    engine::Log::SetStderrEnabled(true);
+}
+
+TEST(CsvManager, RefusesNamesThatLeaveTheDataFolder) {
+    const testing_support::TempDirectory root;
+    root.Write("data/plain.csv", "inside\n");
+    root.Write("data/abs.csv", "abs inside\n");
+    root.Write("data/a/keep.txt", "");
+    root.Write("x.csv", "outside\n");
+    root.Write("abs.csv", "outside\n");
+    std::filesystem::create_directory_symlink(root.Path(), root.Path() / "data" / "up");
+    ASSERT_TRUE(engine::Resources::SetRoot(root.Path() / "data"));
+    // The name is joined as text, so a leading "/" stays inside the folder.
+    const std::pair<std::string_view, std::optional<CsvRows>> cases[] = {
+        {"plain", CsvRows{{"inside"}}},
+        {"a/../plain", CsvRows{{"inside"}}},
+        {"/abs", CsvRows{{"abs inside"}}},
+        {"../x", std::nullopt},
+        {"a/../../x", std::nullopt},
+        {"up/x", std::nullopt},  // through a link that points out of the folder
+        {std::string_view("plain\0/../../x", 15), std::nullopt},
+    };
+    engine::Log::SetStderrEnabled(false);
+    for (const auto& [name, rows] : cases) {
+        std::vector<std::string> errors;
+        engine::ScopedLogListener listener(
+            [&](std::string_view text, std::string_view, engine::LogType type) {
+                if (type == engine::LogType::Error) {
+                    errors.emplace_back(text);
+                }
+            });
+        if (rows) {
+            EXPECT_EQ(CsvManager::LoadFromDataFolder(name), *rows) << name;
+            EXPECT_TRUE(errors.empty()) << name;
+        } else {
+            EXPECT_THROW(CsvManager::LoadFromDataFolder(name), engine::FileNotFoundError) << name;
+            EXPECT_EQ(errors,
+                      std::vector<std::string>{std::string(name) + " is outside the data folder"})
+                << name;
+        }
+    }
     engine::Log::SetStderrEnabled(true);
 }
 
