@@ -269,6 +269,9 @@ std::int64_t ParseInt64(std::string_view text) {
 
 float ParseFloat(std::string_view text) {
     const double value = ParseFloating(text, std::numeric_limits<double>::max(), "a float");
+    if (std::isnan(value)) {
+        return kFloatNaN;
+    }
     const float narrowed = static_cast<float>(value);
     if (std::isinf(narrowed) && !std::isinf(value)) {
         throw OverflowError(QuoteForMessage(text) + " is out of range for a float");

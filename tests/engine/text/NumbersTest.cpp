@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <bit>
 #include <cmath>
 #include <limits>
 
@@ -76,7 +77,18 @@ TEST(ParseFloat, AcceptsTheInvariantFloatForms) {
     }
     EXPECT_FALSE(std::signbit(ParseFloat("-0")));
     EXPECT_TRUE(std::isinf(ParseFloat("-Infinity")));
-    EXPECT_TRUE(std::isnan(ParseFloat("NaN")));
+}
+
+TEST(ParseFloat, NaNHasThePlatformsBitsThroughTextAndBack) {
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(ParseFloat("NaN")), 0xFFC00000u);
+    EXPECT_EQ(std::bit_cast<std::uint32_t>(ParseFloat(" NaN\t")), 0xFFC00000u);
+    // Every NaN, whatever its sign or payload, formats as "NaN" and reads back as the platform's.
+    for (const std::uint32_t bits : {0xFFC00000u, 0x7FC00000u, 0x7F800001u, 0xFFFFFFFFu}) {
+        const float nan = std::bit_cast<float>(bits);
+        EXPECT_EQ(FormatFloat(nan), "NaN") << std::hex << bits;
+        EXPECT_EQ(std::bit_cast<std::uint32_t>(ParseFloat(FormatFloat(nan))), 0xFFC00000u);
+    }
+    EXPECT_EQ(FormatDouble(-std::numeric_limits<double>::quiet_NaN()), "NaN");
 }
 
 TEST(ParseFloat, RejectsOtherTextAndOverflows) {
