@@ -1,7 +1,20 @@
-// The physics step: a stage of 200 static colliders (ledges and walls) and 20 dynamic bodies,
-// stepped 10,000 times at 0.02 s, contacts delivered to components. Reports steps per second;
-// the goal is above 20,000 in Release. "Awake" keeps every body from sleeping (the worst case).
+// The physics step: a stage of static colliders (ledges, walls and trigger areas under one stage
+// object) and dynamic bodies with contact counters, stepped at 0.02 s.
+//
+// BM_PhysicsSteps / BM_PhysicsStepsAwake: 200 static colliders and 20 bodies, 10,000 steps;
+// reports steps per second (the goal is above 20,000 in Release). "Awake" keeps every body from
+// sleeping (the worst case).
+//
+// BM_EngineVsBox2D/<statics>/<bodies>: the same stage built once through the engine and once
+// directly in Box2D (one static body per static collider, the same fixtures, masses and
+// velocities), stepped in alternating blocks in one process. Reports microseconds per step of
+// each and their ratio (the goal is at most 1.2).
 #include <benchmark/benchmark.h>
+#include <box2d/box2d.h>
+
+#include <chrono>
+#include <memory>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -15,7 +28,11 @@
 
 namespace {
 
+using Clock = std::chrono::steady_clock;
+constexpr float kStep = 0.02f;
 constexpr int kSteps = 10000;
+constexpr int kComparedSteps = 2000;
+constexpr int kBlock = 100;  // steps of one world before the other takes its turn
 
 class ContactCounter : public engine::Component {
 public:
@@ -25,46 +42,129 @@ public:
     long contacts = 0;
 };
 
-void BuildStage() {
+struct StaticPiece {
+    engine::Vector2 position;
+    engine::Vector2 size;
+    bool trigger = false;
+};
+
+struct Climber {
+    engine::Vector2 position;
+    engine::Vector2 velocity;
+    bool capsule = false;  // a capsule with frozen rotation, otherwise a rolling circle
+};
+
+// Nine ledges in ten on a staggered grid, then as many trigger areas as wall pieces.
+std::vector<StaticPiece> StagePieces(int count) {
+    std::vector<StaticPiece> pieces;
+    const int ledges = count * 9 / 10;
+    const int areas = (count - ledges) / 2;
+    for (int i = 0; i < ledges; ++i) {
+        pieces.push_back({{static_cast<float>(i % 12) * 1.5f - 8.0f + (i / 12 % 2) * 0.7f,
+                           static_cast<float>(i / 12) * 1.2f},
+                          {0.8f, 0.2f}});
+    }
+    for (int i = 0; i < areas; ++i) {
+        pieces.push_back({{0.0f, static_cast<float>(i) * 2.0f}, {4.0f, 1.0f}, true});
+    }
+    for (int i = 0; i < count - ledges - areas; ++i) {
+        pieces.push_back(
+            {{i % 2 == 0 ? -10.0f : 10.0f, static_cast<float>(i / 2) * 4.0f}, {1.0f, 4.0f}});
+    }
+    return pieces;
+}
+
+std::vector<Climber> Climbers(int count) {
+    std::vector<Climber> climbers;
+    for (int i = 0; i < count; ++i) {
+        climbers.push_back(
+            {{static_cast<float>(i % 10) * 1.6f - 7.5f, 18.0f + static_cast<float>(i / 10) * 1.2f},
+             {static_cast<float>(i % 7) - 3.0f, 0.0f},
+             i % 2 == 0});
+    }
+    return climbers;
+}
+
+constexpr engine::Vector2 kCapsuleSize{0.4f, 0.8f};
+constexpr float kCircleRadius = 0.3f;
+
+void BuildStage(int statics, int bodies) {
     using namespace engine;
-    // 180 ledges on a staggered grid, 10 trigger areas, 10 wall pieces.
-    for (int i = 0; i < 180; ++i) {
-        GameObject& ledge = GameObject::Create("ledge");
-        ledge.SetTag("Stage");
-        ledge.GetTransform().SetPosition(
-            {static_cast<float>(i % 12) * 1.5f - 8.0f + (i / 12 % 2) * 0.7f,
-             static_cast<float>(i / 12) * 1.2f, 0.0f});
-        ledge.AddComponent<BoxCollider2D>().SetSize({0.8f, 0.2f});
+    GameObject& stage = GameObject::Create("Stage");
+    for (const StaticPiece& piece : StagePieces(statics)) {
+        GameObject& o = GameObject::Create(piece.trigger ? "area" : "ledge", &stage.GetTransform());
+        o.SetTag(piece.trigger ? "SafePoint" : "Stage");
+        o.GetTransform().SetPosition({piece.position.x, piece.position.y, 0.0f});
+        auto& box = o.AddComponent<BoxCollider2D>();
+        box.SetSize(piece.size);
+        box.SetIsTrigger(piece.trigger);
     }
-    for (int i = 0; i < 10; ++i) {
-        GameObject& area = GameObject::Create("area");
-        area.SetTag("SafePoint");
-        area.GetTransform().SetPosition({0.0f, static_cast<float>(i) * 2.0f, 0.0f});
-        auto& box = area.AddComponent<BoxCollider2D>();
-        box.SetSize({4.0f, 1.0f});
-        box.SetIsTrigger(true);
-    }
-    for (int i = 0; i < 10; ++i) {
-        GameObject& wall = GameObject::Create("wall");
-        wall.SetTag("Stage");
-        wall.GetTransform().SetPosition(
-            {i % 2 == 0 ? -10.0f : 10.0f, static_cast<float>(i / 2) * 4.0f, 0.0f});
-        wall.AddComponent<BoxCollider2D>().SetSize({1.0f, 4.0f});
-    }
-    for (int i = 0; i < 20; ++i) {
+    for (const Climber& c : Climbers(bodies)) {
         GameObject& chara = GameObject::Create("chara");
-        chara.GetTransform().SetPosition(
-            {static_cast<float>(i % 5) * 3.0f - 6.0f, 18.0f + static_cast<float>(i / 5), 0.0f});
+        chara.GetTransform().SetPosition({c.position.x, c.position.y, 0.0f});
         auto& rb = chara.AddComponent<Rigidbody2D>();
-        rb.SetFreezeRotation(i % 2 == 0);
-        if (i % 2 == 0) {
-            chara.AddComponent<CapsuleCollider2D>().SetSize({0.4f, 0.8f});
+        rb.SetFreezeRotation(c.capsule);
+        if (c.capsule) {
+            chara.AddComponent<CapsuleCollider2D>().SetSize(kCapsuleSize);
         } else {
-            chara.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+            chara.AddComponent<CircleCollider2D>().SetRadius(kCircleRadius);
         }
         chara.AddComponent<ContactCounter>();
-        rb.SetVelocity({static_cast<float>(i % 7) - 3.0f, 0.0f});
+        rb.SetVelocity(c.velocity);
     }
+}
+
+// The same stage as BuildStage, made directly in Box2D the way the engine makes it.
+std::unique_ptr<b2World> BuildBox2DStage(int statics, int bodies) {
+    auto world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+    b2FixtureDef fixture;
+    fixture.density = 1.0f;
+    fixture.friction = 0.4f;
+    for (const StaticPiece& piece : StagePieces(statics)) {
+        b2BodyDef def;
+        def.position = {piece.position.x, piece.position.y};
+        b2Body* body = world->CreateBody(&def);
+        b2PolygonShape box;
+        box.SetAsBox(piece.size.x * 0.5f, piece.size.y * 0.5f);
+        fixture.shape = &box;
+        fixture.isSensor = piece.trigger;
+        body->CreateFixture(&fixture);
+    }
+    fixture.isSensor = false;
+    for (const Climber& c : Climbers(bodies)) {
+        b2BodyDef def;
+        def.type = b2_dynamicBody;
+        def.position = {c.position.x, c.position.y};
+        def.linearVelocity = {c.velocity.x, c.velocity.y};
+        def.fixedRotation = c.capsule;
+        b2Body* body = world->CreateBody(&def);
+        if (c.capsule) {
+            const float radius = kCapsuleSize.x * 0.5f;
+            const float half = kCapsuleSize.y * 0.5f - radius;
+            b2PolygonShape box;
+            box.SetAsBox(radius, half);
+            fixture.shape = &box;
+            body->CreateFixture(&fixture);
+            for (float end : {half, -half}) {
+                b2CircleShape circle;
+                circle.m_p = {0.0f, end};
+                circle.m_radius = radius;
+                fixture.shape = &circle;
+                body->CreateFixture(&fixture);
+            }
+        } else {
+            b2CircleShape circle;
+            circle.m_radius = kCircleRadius;
+            fixture.shape = &circle;
+            body->CreateFixture(&fixture);
+        }
+        b2MassData mass;  // 1 kg whatever the area, as Rigidbody2D's default mass
+        body->GetMassData(&mass);
+        mass.I /= mass.mass;
+        mass.mass = 1.0f;
+        body->SetMassData(&mass);
+    }
+    return world;
 }
 
 void RunSteps(benchmark::State& state, bool allowSleeping) {
@@ -75,10 +175,10 @@ void RunSteps(benchmark::State& state, bool allowSleeping) {
             engine::Engine engine;
             auto& physics = engine.GetSystem<engine::PhysicsSystem>();
             physics.SetAllowSleeping(allowSleeping);
-            BuildStage();
+            BuildStage(200, 20);
             state.ResumeTiming();
             for (int i = 0; i < kSteps; ++i) {
-                physics.FixedStep(0.02f);
+                physics.FixedStep(kStep);
             }
             state.PauseTiming();
         }
@@ -96,8 +196,51 @@ void BM_PhysicsStepsAwake(benchmark::State& state) {
     RunSteps(state, false);
 }
 
+void BM_EngineVsBox2D(benchmark::State& state) {
+    engine::Log::SetStderrEnabled(false);
+    const int statics = static_cast<int>(state.range(0));
+    const int bodies = static_cast<int>(state.range(1));
+    double engineSeconds = 0.0;
+    double box2dSeconds = 0.0;
+    for (auto _ : state) {
+        engine::Engine engine;
+        auto& physics = engine.GetSystem<engine::PhysicsSystem>();
+        BuildStage(statics, bodies);
+        const std::unique_ptr<b2World> world = BuildBox2DStage(statics, bodies);
+        double iteration = 0.0;
+        for (int done = 0; done < kComparedSteps; done += kBlock) {
+            const auto t0 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) {
+                world->Step(kStep, 8, 3);
+            }
+            const auto t1 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) {
+                physics.FixedStep(kStep);
+            }
+            const auto t2 = Clock::now();
+            box2dSeconds += std::chrono::duration<double>(t1 - t0).count();
+            iteration += std::chrono::duration<double>(t2 - t1).count();
+        }
+        engineSeconds += iteration;
+        state.SetIterationTime(iteration);
+    }
+    const double steps =
+        static_cast<double>(kComparedSteps) * static_cast<double>(state.iterations());
+    state.counters["engine_us"] = engineSeconds / steps * 1e6;
+    state.counters["box2d_us"] = box2dSeconds / steps * 1e6;
+    state.counters["ratio"] = engineSeconds / box2dSeconds;
+}
+
 BENCHMARK(BM_PhysicsSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_PhysicsStepsAwake)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_EngineVsBox2D)
+    ->Args({200, 20})
+    ->Args({2000, 20})
+    ->Args({20000, 20})
+    ->Args({200, 200})
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(3);
 
 }  // namespace
 

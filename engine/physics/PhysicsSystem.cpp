@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
 

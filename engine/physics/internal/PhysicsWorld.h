@@ -1,7 +1,8 @@
 #pragma once
 
 // Engine internal (includes Box2D): the world behind PhysicsSystem and the physics components.
-// Game code includes the component headers and PhysicsSystem.h, never this one.
+// Only engine/physics includes this folder; everything else goes through the component headers
+// and PhysicsSystem.h, which name no Box2D type.
 
 #include <box2d/box2d.h>
 
@@ -10,7 +11,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
-#include "engine/physics/ContactTracker.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 namespace engine {
 
