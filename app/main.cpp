@@ -20,7 +20,6 @@
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserPaths.h"
 #include "game/frame/SceneBuildIndex.h"
-#include "game/frame/StartupOptions.h"
 #include "game/savedata/SaveCommand.h"
 #include "game/scenes/GameScenes.h"
 
@@ -84,9 +83,6 @@ int main(int argc, char** argv) {
         };
     }
     engine::Host::Configure(host);
-    if (cl.scene) {
-        game::StartupOptions::firstScene = *cl.scene;
-    }
 
     app::LogCounter logCounter;
     engine::PreferenceStore::Open(engine::UserPaths::DataDirectory());
@@ -96,7 +92,7 @@ int main(int argc, char** argv) {
         engine::PreferenceStore::Close();
         return 1;  // the input system logged which file and what is wrong
     }
-    game::RegisterGameScenes();
+    game::RegisterGameScenes(cl.scene.value_or(game::SceneBuildIndex::TitleScene));
     engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
 
     const int exitCode = engine::Host::Run(engine, host);

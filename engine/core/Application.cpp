@@ -1,5 +1,7 @@
 #include "engine/core/Application.h"
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
@@ -15,6 +17,10 @@ AppState& State() {
     static AppState state;
     return state;
 }
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessStateReset([] { State() = AppState{}; });
 
 }  // namespace
 

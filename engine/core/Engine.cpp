@@ -5,6 +5,7 @@
 
 #include "engine/core/Guarded.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/RoutineScheduler.h"
 
 namespace engine {
@@ -37,6 +38,7 @@ Engine::~Engine() {
     _systemIndex.clear();
     _systems.clear();
     g_current = nullptr;
+    ResetProcessState();  // the next engine starts from the defaults, whatever this one set
 }
 
 Engine& Engine::Current() {

@@ -4,6 +4,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
@@ -23,6 +25,14 @@ LogState& State() {
     static LogState state;
     return state;
 }
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessStateReset([] {
+    // Ids keep counting: a listener handle from before the reset must not match a new one.
+    LogState& state = State();
+    state.subscribers.clear();
+    state.stderrEnabled = true;
+});
 
 std::string ExceptionText(const std::exception_ptr& exception) {
     if (!exception) {

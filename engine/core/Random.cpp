@@ -2,6 +2,8 @@
 
 #include <random>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
@@ -14,6 +16,10 @@ RandomState& State() {
     static RandomState state;
     return state;
 }
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessStateReset([] { State() = RandomState{}; });
 
 }  // namespace
 

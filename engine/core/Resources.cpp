@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/StringUtil.h"
 
 namespace engine {
@@ -32,6 +33,10 @@ ResourceState& State() {
     static ResourceState state;
     return state;
 }
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessStateReset([] { State().cache.clear(); });
 
 std::string NormalizeKey(std::string_view path) {
     std::string key = ToLowerAscii(path);

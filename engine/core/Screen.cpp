@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
@@ -14,6 +16,10 @@ ScreenSize& Size() {
     static ScreenSize size;
     return size;
 }
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessStateReset([] { Size() = ScreenSize{}; });
 
 }  // namespace
 

@@ -2,10 +2,17 @@
 
 #include <cmath>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
-float g_defaultThreshold = 5.0f;
+constexpr float kDefaultThreshold = 5.0f;
+float g_defaultThreshold = kDefaultThreshold;
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessStateReset([] { g_defaultThreshold = kDefaultThreshold; });
 
 }  // namespace
 

@@ -6,10 +6,16 @@
 
 #include <string_view>
 
+#include "engine/core/ProcessState.h"
+
 namespace engine {
 namespace {
 
 bool g_forcedOffline = false;
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessStateReset([] { g_forcedOffline = false; });
 
 bool IsGlobalAddress(const sockaddr* address) {
     if (address == nullptr) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/platform/UserPaths.h"
 
 namespace engine {
@@ -15,6 +16,9 @@ SettingsDocument& Document() {
     static SettingsDocument document;
     return document;
 }
+
+// Back to the defaults when an engine is torn down (see ProcessState.h).
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessStateReset(&Settings::Reset);
 
 nlohmann::json& Values() {
     return Document().values;

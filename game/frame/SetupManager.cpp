@@ -25,8 +25,11 @@ void SetupManager::Start() {
         Component::StartRoutine(ShowStartupErrorRoutine(e.what()));
         return;
     }
+    const StartupOptions* options = StartupOptions::Instance();
+    const int firstScene =
+        options != nullptr ? options->GetFirstScene() : int{SceneBuildIndex::TitleScene};
     if (SceneTransitionManager* transitions = SceneTransitionManager::Instance()) {
-        transitions->StartRoutine(transitions->LoadRoutine(StartupOptions::firstScene, nullptr));
+        transitions->StartRoutine(transitions->LoadRoutine(firstScene, nullptr));
     }
 }
 

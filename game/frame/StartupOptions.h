@@ -1,13 +1,20 @@
 #pragma once
 
 #include "game/frame/SceneBuildIndex.h"
+#include "game/frame/SingletonComponent.h"
 
 namespace game {
 
-// Start-up choices made on the command line, read by the start-up chain.
-struct StartupOptions {
+// Start-up choices made on the command line, read by the start-up chain. A service on the boot
+// scene's kept root, so the choices live exactly as long as the engine that runs the game.
+class StartupOptions : public SingletonComponent<StartupOptions> {
+public:
     // The scene the set-up scene hands over to (the title scene, unless --scene asks otherwise).
-    static inline int firstScene = SceneBuildIndex::TitleScene;
+    int GetFirstScene() const { return _firstScene; }
+    void SetFirstScene(int buildIndex) { _firstScene = buildIndex; }
+
+private:
+    int _firstScene = SceneBuildIndex::TitleScene;
 };
 
 }  // namespace game

@@ -4,10 +4,11 @@
 
 namespace game {
 
-// Values kept for the running process only (not saved); no part of the game uses them yet.
+// Values kept for the running process only (not saved); no part of the game uses them yet. They go
+// back to their defaults with the rest of the process state when an engine is torn down.
 struct GamePlayingData {
-    static inline float MusicSelectScrollPositionY = 0.0f;
-    static inline std::int32_t InGamePlayCount = 0;
+    static float MusicSelectScrollPositionY;
+    static std::int32_t InGamePlayCount;
 };
 
 }  // namespace game

@@ -5,6 +5,7 @@
 #include "game/frame/BootManager.h"
 #include "game/frame/FadeManager.h"
 #include "game/frame/SceneTransitionManager.h"
+#include "game/frame/StartupOptions.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/UiBuild.h"
 
@@ -17,14 +18,15 @@ void BuildMainCamera(engine::Color background) {
 }
 
 // The boot scene: the boot component, and the first kept root with the services every later scene
-// reaches (scene transitions, the fade cover, the back key, the quit stamp).
-void BuildBootScene(engine::Scene&) {
+// reaches (scene transitions, the fade cover, the back key, the quit stamp, the start-up options).
+void BuildBootScene(engine::Scene&, int firstScene) {
     BuildMainCamera(engine::Color::Black());
 
     auto& services = engine::GameObject::Create("BootServices");
     services.AddComponent<SceneTransitionManager>();
     services.AddComponent<AndroidBackKeyManager>();
     services.AddComponent<ApplicationManager>();
+    services.AddComponent<StartupOptions>().SetFirstScene(firstScene);
 
     // The cover sits above every other canvas and takes the touches while it is up.
     engine::Canvas& fadeCanvas = ui_build::MakeCanvas("FadeCanvas", 1000, &services.GetTransform());

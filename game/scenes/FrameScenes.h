@@ -8,7 +8,7 @@ namespace game {
 class ApplicationQuitDialog;
 
 // The start-up scenes and the services they keep for the whole run.
-void BuildBootScene(engine::Scene& scene);
+void BuildBootScene(engine::Scene& scene, int firstScene);
 void BuildLoadingScene(engine::Scene& scene);
 void BuildSetupScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);

@@ -6,8 +6,10 @@
 
 namespace game {
 
-void RegisterGameScenes() {
-    engine::SceneManager::RegisterScene(SceneBuildIndex::BootScene, "BootScene", BuildBootScene);
+void RegisterGameScenes(int firstScene) {
+    engine::SceneManager::RegisterScene(
+        SceneBuildIndex::BootScene, "BootScene",
+        [firstScene](engine::Scene& scene) { BuildBootScene(scene, firstScene); });
     engine::SceneManager::RegisterScene(SceneBuildIndex::LoadingScene, "LoadingScene",
                                         BuildLoadingScene);
     engine::SceneManager::RegisterScene(SceneBuildIndex::SetupScene, "SetupScene", BuildSetupScene);

@@ -3,12 +3,14 @@
 #include <algorithm>
 
 #include "engine/core/Application.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 
 namespace testing_support {
 
 EngineTest::EngineTest() {
+    engine::ResetProcessState();  // whatever ran before without an engine
     _stderrWas = engine::Log::StderrEnabled();
     engine::Log::SetStderrEnabled(false);
     _listener = std::make_unique<engine::ScopedLogListener>(
