@@ -6,7 +6,7 @@ import sys
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 
-from artlib import characters, contact, draw, ui  # noqa: E402
+from artlib import characters, contact, draw, effects, stages, title, ui  # noqa: E402
 
 
 def main():
@@ -14,7 +14,7 @@ def main():
         print("usage: generate.py OUT_DIR", file=sys.stderr)
         return 2
     out = draw.Writer(sys.argv[1])
-    for module in (ui, characters):
+    for module in (ui, title, characters, stages, effects):
         module.build(out)
     contact.build(out)
     print("tools/art: %d pictures written below %s" % (len(out.entries), sys.argv[1]))
