@@ -4,6 +4,7 @@
 #include "game/frame/SetupManager.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/UiBuild.h"
+#include "game/ui/SyncAnimator.h"
 
 namespace game {
 
@@ -13,6 +14,7 @@ void BuildSetupScene(engine::Scene&) {
     BuildMainCamera({0.08f, 0.10f, 0.14f, 1.0f});
 
     auto& services = engine::GameObject::Create("SetupServices");
+    services.AddComponent<SyncAnimator>();
     engine::Canvas& dialogCanvas =
         ui_build::MakeCanvas("DialogCanvas", 500, &services.GetTransform());
     auto& dialogs = dialogCanvas.GetGameObject().AddComponent<DialogManager>();
