@@ -7,17 +7,6 @@
 #include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
-namespace {
-
-PhysicsWorld* CurrentWorld() {
-    if (!Engine::Exists()) {
-        return nullptr;
-    }
-    PhysicsSystem* system = Engine::Current().FindSystem<PhysicsSystem>();
-    return system != nullptr ? &system->World() : nullptr;
-}
-
-}  // namespace
 
 void Collider2D::SetOffset(Vector2 offset) {
     _offset = offset;
@@ -45,13 +34,19 @@ void Collider2D::SetBounciness(float bounciness) {
     MarkShapeDirty();
 }
 
+void Collider2D::SetLayer(int layer) {
+    if (layer >= 0 && layer < 32) {
+        _layer = static_cast<std::uint8_t>(layer);
+    }
+}
+
 Rigidbody2D* Collider2D::GetAttachedRigidbody() const {
-    PhysicsWorld* world = CurrentWorld();
+    PhysicsWorld* world = PhysicsWorld::Current();
     return world != nullptr ? world->AttachedBody(*this) : nullptr;
 }
 
 bool Collider2D::IsTouching(const Collider2D& other) const {
-    PhysicsWorld* world = CurrentWorld();
+    PhysicsWorld* world = PhysicsWorld::Current();
     return world != nullptr && world->Touching(*this, other);
 }
 
@@ -60,7 +55,7 @@ void Collider2D::OnEnable() {
 }
 
 void Collider2D::OnDisable() {
-    if (PhysicsWorld* world = CurrentWorld()) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
         world->RemoveCollider(*this);
     }
 }

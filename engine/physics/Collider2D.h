@@ -33,6 +33,9 @@ public:
     // 0: no bounce, 1: perfectly elastic.
     float GetBounciness() const { return _bounciness; }
     void SetBounciness(float bounciness);
+    // The query layer, 0 to 31 (others are ignored); queries pick colliders by layer mask.
+    int GetLayer() const { return _layer; }
+    void SetLayer(int layer);
 
     // The body this collider moves with, or nullptr while it is static (or not in the world).
     Rigidbody2D* GetAttachedRigidbody() const;
@@ -58,6 +61,7 @@ private:
     bool _isTrigger = false;
     float _friction = 0.4f;
     float _bounciness = 0.0f;
+    std::uint8_t _layer = 0;
     std::uint32_t _shapeRevision = 1;
     std::uint32_t _slot = 0;  // place in the world's collider table, + 1; 0 while not registered
 };

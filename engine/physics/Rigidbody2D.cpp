@@ -12,16 +12,8 @@ namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
-PhysicsWorld* CurrentWorld() {
-    if (!Engine::Exists()) {
-        return nullptr;
-    }
-    PhysicsSystem* system = Engine::Current().FindSystem<PhysicsSystem>();
-    return system != nullptr ? &system->World() : nullptr;
-}
-
 b2Body* BodyOf(const Rigidbody2D& rb) {
-    PhysicsWorld* world = CurrentWorld();
+    PhysicsWorld* world = PhysicsWorld::Current();
     return world != nullptr ? world->BodyOf(rb) : nullptr;
 }
 
@@ -33,7 +25,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
         body->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                       : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                            : b2_staticBody);
-        CurrentWorld()->ApplyMass(*this);
+        PhysicsWorld::Current()->ApplyMass(*this);
     }
 }
 
@@ -85,14 +77,14 @@ void Rigidbody2D::SetGravityScale(float scale) {
 
 void Rigidbody2D::SetMass(float mass) {
     _mass = mass;
-    if (PhysicsWorld* world = CurrentWorld()) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
         world->ApplyMass(*this);
     }
 }
 
 void Rigidbody2D::SetFreezeRotation(bool freeze) {
     _freezeRotation = freeze;
-    if (PhysicsWorld* world = CurrentWorld()) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
         world->ApplyMass(*this);
     }
 }
@@ -123,6 +115,19 @@ Vector2 Rigidbody2D::GetPosition() const {
     return GetTransform().GetPosition().xy();
 }
 
+void Rigidbody2D::MovePosition(Vector2 position) {
+    if (!std::isfinite(position.x) || !std::isfinite(position.y)) {
+        return;
+    }
+    PhysicsWorld* world = PhysicsWorld::Current();
+    if (world == nullptr || world->BodyOf(*this) == nullptr) {
+        Transform& t = GetTransform();
+        t.SetPosition({position.x, position.y, t.GetPosition().z});
+        return;
+    }
+    world->MoveBody(*this, {position.x, position.y});
+}
+
 bool Rigidbody2D::IsSleeping() const {
     const b2Body* body = BodyOf(*this);
     return body != nullptr && !body->IsAwake();
@@ -145,7 +150,7 @@ void Rigidbody2D::OnEnable() {
 }
 
 void Rigidbody2D::OnDisable() {
-    if (PhysicsWorld* world = CurrentWorld()) {
+    if (PhysicsWorld* world = PhysicsWorld::Current()) {
         world->RemoveBody(*this);
     }
 }

@@ -41,6 +41,12 @@ public:
 
     // The body's world position as the physics sees it (the transform's until the next step).
     Vector2 GetPosition() const;
+    // Moves the body to the world `position` through the next physics step, by velocity, so that
+    // it collides with and pushes what is in its way (a kinematic body arrives exactly, a dynamic
+    // one unless something stops it); afterwards its velocity is what it was. The last call before
+    // a step wins. A move of more than 2 units in one step, or one made before the body is in the
+    // world, is a teleport. A position that is not finite is ignored.
+    void MovePosition(Vector2 position);
 
     // A sleeping body has come to rest: its velocity is exactly zero until something wakes it.
     bool IsSleeping() const;

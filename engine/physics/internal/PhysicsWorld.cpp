@@ -4,9 +4,11 @@
 #include <numbers>
 #include <string>
 
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/PhysicsSystem.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/physics/internal/ShapeBuilder.h"
 
@@ -82,6 +84,14 @@ PhysicsWorld::~PhysicsWorld() {
     _world.SetContactListener(nullptr);
 }
 
+PhysicsWorld* PhysicsWorld::Current() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    PhysicsSystem* system = Engine::Current().FindSystem<PhysicsSystem>();
+    return system != nullptr ? &system->World() : nullptr;
+}
+
 // --- bodies ---
 
 void PhysicsWorld::AddBody(Rigidbody2D& rb) {
@@ -142,6 +152,9 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     }
     _world.DestroyBody(slot.body);
     ++_bodyEpoch;
+    if (slot.moving) {
+        std::erase(_moves, index);
+    }
     slot = BodySlot{};
     _freeBodies.push_back(index);
     rb._slot = 0;
@@ -168,6 +181,48 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     data.mass = mass;
     body->SetMassData(&data);
     body->SetFixedRotation(rb._freezeRotation);
+}
+
+void PhysicsWorld::MoveBody(Rigidbody2D& rb, b2Vec2 target) {
+    if (rb._slot == 0) {
+        return;
+    }
+    BodySlot& slot = _bodies[rb._slot - 1];
+    slot.moveTarget = target;
+    if (!slot.moving) {
+        slot.moving = true;
+        _moves.push_back(rb._slot - 1);
+    }
+}
+
+void PhysicsWorld::StartMoves(float step) {
+    for (const std::uint32_t index : _moves) {
+        BodySlot& slot = _bodies[index];
+        slot.velocityBeforeMove = slot.body->GetLinearVelocity();
+        const b2Vec2 way = slot.moveTarget - slot.body->GetPosition();
+        if (way.LengthSquared() > b2_maxTranslationSquared) {
+            // Further than the solver lets a body travel in one step: a teleport.
+            slot.body->SetTransform(slot.moveTarget, slot.body->GetAngle());
+            slot.body->SetLinearVelocity(b2Vec2_zero);
+        } else {
+            b2Vec2 velocity = (1.0f / step) * way;
+            if (slot.body->GetType() == b2_dynamicBody) {
+                // The solver adds gravity's pull before it moves the body.
+                velocity -= (step * slot.body->GetGravityScale()) * _world.GetGravity();
+            }
+            slot.body->SetLinearVelocity(velocity);
+        }
+        slot.body->SetAwake(true);
+    }
+}
+
+void PhysicsWorld::EndMoves() {
+    for (const std::uint32_t index : _moves) {
+        BodySlot& slot = _bodies[index];
+        slot.moving = false;
+        slot.body->SetLinearVelocity(slot.velocityBeforeMove);
+    }
+    _moves.clear();
 }
 
 // --- colliders ---
@@ -401,10 +456,16 @@ void PhysicsWorld::WriteBack() {
     }
 }
 
-void PhysicsWorld::Step(float step) {
+void PhysicsWorld::SyncTransforms() {
     SyncBodies();
     SyncColliders();
+}
+
+void PhysicsWorld::Step(float step) {
+    SyncTransforms();
+    StartMoves(step);
     _world.Step(step, kVelocityIterations, kPositionIterations);
+    EndMoves();
     WriteBack();
     _contacts.Gather(_world, _events);
     Deliver(_events);

@@ -26,11 +26,17 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
+    // The current engine's world, or nullptr without an engine (or before physics exists).
+    static PhysicsWorld* Current();
+
     void AddBody(Rigidbody2D& rigidbody);
     void RemoveBody(Rigidbody2D& rigidbody);
     b2Body* BodyOf(const Rigidbody2D& rigidbody) const;
     // Sets the body's mass from the component after its fixtures changed.
     void ApplyMass(Rigidbody2D& rigidbody);
+    // Moves the body to `target` through the next step (by velocity, so it collides on the way),
+    // then gives it back the velocity it had.
+    void MoveBody(Rigidbody2D& rigidbody, b2Vec2 target);
 
     void AddCollider(Collider2D& collider);
     // Takes the collider out and delivers the exits of everything it touched.
@@ -39,6 +45,9 @@ public:
     bool Touching(const Collider2D& a, const Collider2D& b) const;
 
     void Step(float step);
+    // Brings transforms set since the last step into the world (queries see objects where they
+    // are now).
+    void SyncTransforms();
 
     b2World& World() { return _world; }
     int BodyCount() const { return static_cast<int>(_bodies.size() - _freeBodies.size()); }
@@ -51,6 +60,9 @@ private:
         Ref<Rigidbody2D> owner;
         std::uint64_t syncedVersion = 0;
         float writtenAngle = 0.0f;
+        b2Vec2 moveTarget{0.0f, 0.0f};
+        b2Vec2 velocityBeforeMove{0.0f, 0.0f};
+        bool moving = false;
         bool used = false;
     };
     struct ColliderSlot {
@@ -73,6 +85,8 @@ private:
     void Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& host);
     void DropFixtures(ColliderSlot& slot);
     void WriteBack();
+    void StartMoves(float step);
+    void EndMoves();
     void Deliver(std::vector<ContactEvent>& events);
     // Delivers one event, then the exits its callbacks caused (a collider disabled inside a
     // callback); called inside a callback, only queues the event, so every receiver of an event
@@ -84,6 +98,7 @@ private:
     ContactTracker _contacts;
     std::vector<BodySlot> _bodies;
     std::vector<std::uint32_t> _freeBodies;
+    std::vector<std::uint32_t> _moves;  // body slots with a MoveBody for the next step
     std::vector<ColliderSlot> _colliders;
     std::vector<std::uint32_t> _freeColliders;
     std::vector<ContactEvent> _events;

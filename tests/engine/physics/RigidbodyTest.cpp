@@ -126,6 +126,60 @@ TEST_F(RigidbodyTest, AForceActsOverOneStep) {
     EXPECT_NEAR(rb.GetVelocity().x, 0.1f, 1e-5f) << "forces are cleared after the step";
 }
 
+TEST_F(RigidbodyTest, AngularVelocityTurnsTheObject) {
+    GameObject& o = GameObject::Create("wheel");
+    o.AddComponent<CircleCollider2D>();
+    auto& rb = physics_test::FloatingBody(o);
+    rb.SetAngularVelocity(90.0f);
+    Frames(60);  // 50 steps: one second
+    EXPECT_NEAR(rb.GetAngularVelocity(), 90.0f, 1e-3f);
+    EXPECT_NEAR(o.GetTransform().GetEulerAngles().z, 90.0f, 0.01f);
+}
+
+TEST_F(RigidbodyTest, MovePositionGetsThereThroughOneStepAndKeepsTheVelocity) {
+    auto& physics = GetEngine().GetSystem<PhysicsSystem>();
+    Box("wall", {3, 0, 0}, {1, 4});  // its face at x = 2.5
+    struct Case {
+        const char* what;
+        RigidbodyType2D type;
+        float gravityScale;
+        Vector2 start;
+        Vector2 target;
+        Vector2 expected;
+        float tolerance;
+    };
+    using enum RigidbodyType2D;
+    const Case cases[] = {
+        {"kinematic", Kinematic, 0, {0, 0}, {1.0f, 0.5f}, {1.0f, 0.5f}, 1e-4f},
+        {"dynamic", Dynamic, 0, {0, 0}, {-1.0f, 0.5f}, {-1.0f, 0.5f}, 1e-4f},
+        {"dynamic under gravity", Dynamic, 1, {0, 0}, {0.5f, -1.0f}, {0.5f, -1.0f}, 1e-4f},
+        {"further than a step may go: a teleport", Kinematic, 0, {0, 0}, {-20, 3}, {-20, 3}, 0},
+        {"into the wall: it stops there", Dynamic, 0, {1, 0}, {2.9f, 0}, {2.25f, 0}, 0.02f},
+    };
+    for (const Case& c : cases) {
+        GameObject& o = GameObject::Create("mover");
+        o.GetTransform().SetPosition({c.start.x, c.start.y, 0});
+        o.AddComponent<CircleCollider2D>().SetRadius(0.25f);
+        auto& rb = physics_test::FloatingBody(o);
+        rb.SetBodyType(c.type);
+        physics.FixedStep(0.02f);
+        rb.SetGravityScale(c.gravityScale);
+        rb.SetVelocity({0.0f, 0.5f});
+        const Vector2 before = rb.GetPosition();
+        rb.MovePosition({100.0f, 100.0f});
+        rb.MovePosition(c.target);  // the last call wins
+        EXPECT_EQ(rb.GetPosition(), before) << c.what << ": nothing moves before the step";
+        physics.FixedStep(0.02f);
+        EXPECT_NEAR(rb.GetPosition().x, c.expected.x, c.tolerance) << c.what;
+        EXPECT_NEAR(rb.GetPosition().y, c.expected.y, c.tolerance) << c.what;
+        EXPECT_NEAR(o.GetTransform().GetPosition().x, c.expected.x, c.tolerance) << c.what;
+        EXPECT_NEAR(rb.GetVelocity().x, 0.0f, 1e-5f) << c.what;
+        EXPECT_NEAR(rb.GetVelocity().y, 0.5f, 1e-5f) << c.what;
+        Destroy(o);
+        Frame();
+    }
+}
+
 TEST_F(RigidbodyTest, WorldGravityIsEarthsDownwards) {
     EXPECT_EQ(GetEngine().GetSystem<PhysicsSystem>().GetGravity(), Vector2(0.0f, -9.81f));
 }
