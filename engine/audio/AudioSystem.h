@@ -18,7 +18,6 @@ class AudioSystem : public EngineSystem {
 public:
     AudioSystem();
     ~AudioSystem() override;
-    int Order() const override { return 60; }
     void BeginFrame() override;
 
     // Opens the sound device (windowed runs call this once); false keeps the null backend.

@@ -30,6 +30,10 @@ Engine::Engine(std::unique_ptr<FrameClock> clock)
     assert(g_current == nullptr && "Only one Engine may exist at a time");
     g_current = this;
     Time::Reset();
+    for (EngineSystemEntry& entry : MakeEngineSystems()) {
+        _systemIndex[entry.type] = entry.system.get();
+        _systems.push_back(std::move(entry.system));
+    }
 }
 
 Engine::~Engine() {
@@ -48,14 +52,6 @@ Engine& Engine::Current() {
 
 bool Engine::Exists() {
     return g_current != nullptr;
-}
-
-void Engine::AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system) {
-    EngineSystem* raw = system.get();
-    auto at = std::upper_bound(_systems.begin(), _systems.end(), raw->Order(),
-                               [](int order, const auto& s) { return order < s->Order(); });
-    _systems.insert(at, std::move(system));
-    _systemIndex[type] = raw;
 }
 
 template <class F>

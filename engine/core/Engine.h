@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cassert>
 #include <memory>
 #include <typeindex>
 #include <unordered_map>
@@ -50,17 +51,12 @@ public:
     // The frame clock (tests may swap it).
     void SetClock(std::unique_ptr<FrameClock> clock) { _clock = std::move(clock); }
 
-    // Systems, made on first use and kept for the engine's life.
+    // Systems: every one is made with the engine (MakeEngineSystems) and kept for its life.
     template <class S>
     S& GetSystem() {
-        auto it = _systemIndex.find(typeid(S));
-        if (it != _systemIndex.end()) {
-            return static_cast<S&>(*it->second);
-        }
-        auto system = std::make_unique<S>();
-        S& ref = *system;
-        AddSystem(typeid(S), std::move(system));
-        return ref;
+        S* system = FindSystem<S>();
+        assert(system != nullptr && "Add the system to the table in engine/host/EngineSystems.cpp");
+        return *system;
     }
     template <class S>
     S* FindSystem() const {
@@ -117,8 +113,6 @@ private:
         bool dirty = false;
     };
 
-    void AddSystem(std::type_index type, std::unique_ptr<EngineSystem> system);
-
     // Lifecycle plumbing.
     void OnObjectCreated(GameObject& object);
     void OnComponentAdded(Component& component);
@@ -166,7 +160,7 @@ private:
     // its scene) before the flush reaches it.
     std::vector<Ref<Component>> _destroyComponents;
     std::vector<Ref<GameObject>> _destroyObjects;
-    std::vector<std::unique_ptr<EngineSystem>> _systems;  // sorted by Order()
+    std::vector<std::unique_ptr<EngineSystem>> _systems;  // the table's order
     std::unordered_map<std::type_index, EngineSystem*> _systemIndex;
     double _fixedAccumulator = 0.0;
     std::uint64_t _lastActivationFrame = 0;

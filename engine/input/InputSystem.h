@@ -26,8 +26,6 @@ public:
     InputSystem();
     ~InputSystem() override;
 
-    static constexpr int kOrder = -1000;
-    int Order() const override { return kOrder; }
     void BeginFrame() override;
 
     void QueuePointerEvent(PointerEvent event) {

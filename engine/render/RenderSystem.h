@@ -30,7 +30,6 @@ class RenderSystem : public EngineSystem {
 public:
     RenderSystem();
     ~RenderSystem() override;
-    int Order() const override { return 100; }
     void Render() override;
 
     // Where the frame goes (not owned; nullptr: nowhere). The window or the offscreen host sets it.

@@ -199,6 +199,9 @@ void WindowSystem::ToggleFullscreen() {
 }
 
 void WindowSystem::BeginFrame() {
+    if (_state->window == nullptr) {
+        return;  // headless, or before the window opens: no events, no focus to lose
+    }
     PumpEvents();
     _focus.OnFocusChanged(HasFocus());
     if (!_focus.IsPaused()) {

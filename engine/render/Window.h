@@ -33,7 +33,6 @@ class WindowSystem : public EngineSystem {
 public:
     WindowSystem();
     ~WindowSystem() override;
-    int Order() const override { return -2000; }
     // Takes the events; while the game is paused by a focus loss, waits here for focus to return.
     void BeginFrame() override;
 

@@ -62,9 +62,7 @@ bool Covers(const Graphic& g, Vector2 screen) {
 
 }  // namespace
 
-UiSystem::UiSystem() {
-    Engine::Current().GetSystem<RenderSystem>().AddOverlay(*this);
-}
+UiSystem::UiSystem() = default;
 
 UiSystem::~UiSystem() {
     if (Engine::Exists()) {

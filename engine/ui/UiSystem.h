@@ -27,7 +27,6 @@ class UiSystem : public EngineSystem, public OverlayPass {
 public:
     UiSystem();
     ~UiSystem() override;
-    int Order() const override { return 50; }
     void BeginFrame() override;
     void DrawOverlay(RenderBackend* backend) override;
 

@@ -12,7 +12,6 @@ class VideoPlayer;
 class VideoSystem : public EngineSystem {
 public:
     VideoSystem();
-    int Order() const override { return 70; }
     void Animate(float deltaTime) override;
     void Add(VideoPlayer& player);
     void Remove(VideoPlayer& player);

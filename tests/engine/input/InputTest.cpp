@@ -2,6 +2,7 @@
 
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
+#include "engine/render/Window.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -66,8 +67,11 @@ TEST_F(InputTest, PointerEventsBelongToTheFrameThatTakesThem) {
     EXPECT_EQ(Input::GetPointerPosition(), Vector2(40, 50));
 }
 
-TEST_F(InputTest, TheInputSystemRunsBeforeEveryOtherSystem) {
-    EXPECT_LT(GetEngine().GetSystem<InputSystem>().Order(), 0);
+TEST_F(InputTest, TheInputSystemRunsRightAfterTheWindowBeforeEveryOtherSystem) {
+    const std::vector<engine::EngineSystemEntry> table = engine::MakeEngineSystems();
+    ASSERT_GE(table.size(), 2u);
+    EXPECT_EQ(table[0].type, std::type_index(typeid(engine::WindowSystem)));
+    EXPECT_EQ(table[1].type, std::type_index(typeid(InputSystem)));
 }
 
 }  // namespace

@@ -5,6 +5,8 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -80,6 +82,32 @@ TEST_F(CameraTest, ObjectsInViewHearWhichCameraIsAboutToDrawThem) {
     inside.seen.clear();
     Frame();
     EXPECT_TRUE(inside.seen.empty());
+}
+
+// Makes the first canvas of the run while its object is about to be drawn.
+class CanvasMaker : public engine::Component {
+public:
+    void OnWillRenderObject(const Camera&) override {
+        ++calls;
+        if (calls == 1) {
+            GameObject& canvas = GameObject::Create<engine::RectTransform>("Canvas");
+            canvas.AddComponent<engine::Canvas>();
+        }
+    }
+    int calls = 0;
+};
+
+TEST_F(CameraTest, AFirstCanvasMadeWhileDrawingLeavesTheFrameDrawnOnce) {
+    MakeCamera("MainCamera", 4.8f, {0.0f, 0.0f, -10.0f});
+    auto texture = std::make_shared<engine::Texture>(100, 100);
+    GameObject& o = GameObject::Create("maker");
+    o.AddComponent<engine::SpriteRenderer>().SetSprite(
+        std::make_shared<engine::Sprite>(texture, engine::PixelRect{0, 0, 100, 100}));
+    const CanvasMaker& maker = o.AddComponent<CanvasMaker>();
+    Frame();
+    EXPECT_EQ(maker.calls, 1);
+    Frame();
+    EXPECT_EQ(maker.calls, 2);
 }
 
 TEST_F(CameraTest, MainFindsTheCameraTaggedMainCamera) {

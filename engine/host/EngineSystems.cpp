@@ -1,0 +1,39 @@
+#include "engine/anim/AnimatorSystem.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/EngineSystem.h"
+#include "engine/input/InputSystem.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
+#include "engine/ui/UiSystem.h"
+#include "engine/video/VideoSystem.h"
+
+namespace engine {
+namespace {
+
+template <class S>
+S& Add(std::vector<EngineSystemEntry>& systems) {
+    auto system = std::make_unique<S>();
+    S& made = *system;
+    systems.push_back({typeid(S), std::move(system)});
+    return made;
+}
+
+}  // namespace
+
+// The systems of every engine, in the order each phase of the frame calls them.
+std::vector<EngineSystemEntry> MakeEngineSystems() {
+    std::vector<EngineSystemEntry> systems;
+    Add<WindowSystem>(systems);    // BeginFrame: the window's events into input; focus pauses
+    Add<InputSystem>(systems);     // BeginFrame: this frame's input (recorded or replayed)
+    Add<PhysicsSystem>(systems);   // FixedStep: the physics step, then its buffered contacts
+    Add<AnimatorSystem>(systems);  // Animate: animators and their clip events
+    UiSystem& ui = Add<UiSystem>(systems);  // BeginFrame: pointer events to the canvases
+    Add<AudioSystem>(systems);              // BeginFrame: clip loads, sources
+    Add<VideoSystem>(systems);              // Animate: video frames
+    RenderSystem& render = Add<RenderSystem>(systems);  // Render: cameras, overlays, present
+    render.AddOverlay(ui);                              // the canvases draw over the cameras
+    return systems;
+}
+
+}  // namespace engine
