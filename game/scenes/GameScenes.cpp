@@ -2,6 +2,7 @@
 
 #include "engine/core/SceneManager.h"
 #include "game/frame/SceneBuildIndex.h"
+#include "game/scenes/DevScenes.h"
 #include "game/scenes/FrameScenes.h"
 
 namespace game {
@@ -14,6 +15,8 @@ void RegisterGameScenes(int firstScene) {
                                         BuildLoadingScene);
     engine::SceneManager::RegisterScene(SceneBuildIndex::SetupScene, "SetupScene", BuildSetupScene);
     engine::SceneManager::RegisterScene(SceneBuildIndex::TitleScene, "TitleScene", BuildTitleScene);
+    engine::SceneManager::RegisterScene(DevSceneBuildIndex::UiGalleryScene, "UiGalleryScene",
+                                        BuildUiGalleryScene);
 }
 
 }  // namespace game
