@@ -12,6 +12,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "support/EngineFixture.h"
+#include "support/WavFile.h"
 
 namespace {
 
@@ -19,29 +20,7 @@ using engine::AudioClip;
 using engine::AudioSource;
 using LoadState = engine::AudioClip::LoadState;
 
-// A mono 16-bit WAV of `seconds` of silence at 8 kHz.
-void WriteWav(const std::filesystem::path& path, double seconds) {
-    const std::uint32_t rate = 8000;
-    const std::uint32_t frames = static_cast<std::uint32_t>(seconds * rate);
-    const std::uint32_t dataBytes = frames * 2;
-    std::ofstream out(path, std::ios::binary);
-    auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-    auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-    out.write("RIFF", 4);
-    u32(36 + dataBytes);
-    out.write("WAVEfmt ", 8);
-    u32(16);
-    u16(1);
-    u16(1);
-    u32(rate);
-    u32(rate * 2);
-    u16(2);
-    u16(16);
-    out.write("data", 4);
-    u32(dataBytes);
-    const std::vector<char> zeros(dataBytes, 0);
-    out.write(zeros.data(), static_cast<std::streamsize>(zeros.size()));
-}
+using testing_support::WriteSilentWav;
 
 class AudioTest : public testing_support::EngineTest {
 protected:
@@ -51,8 +30,8 @@ protected:
                  std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "_" +
                  ::testing::UnitTest::GetInstance()->current_test_info()->name());
         std::filesystem::create_directories(_root / "SE");
-        WriteWav(_root / "SE" / "Se_Jump.wav", 0.5);
-        WriteWav(_root / "SE" / "Se_Long.wav", 2.0);
+        WriteSilentWav(_root / "SE" / "Se_Jump.wav", 0.5);
+        WriteSilentWav(_root / "SE" / "Se_Long.wav", 2.0);
         std::ofstream(_root / "SE" / "Se_Broken.ogg") << "this is not a sound";
         std::filesystem::create_directories(_root / "BGM");
         std::filesystem::copy_file(

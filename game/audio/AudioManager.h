@@ -1,0 +1,73 @@
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/core/Ref.h"
+#include "engine/core/Routine.h"
+#include "game/audio/AudioSettings.h"
+#include "game/frame/SingletonComponent.h"
+
+namespace engine {
+class AudioClip;
+class AudioSource;
+class GameObject;
+}  // namespace engine
+
+namespace game {
+
+// The one place the game plays sound through: one music source, a fixed pool of effect sources
+// made when the component starts, and the music and effect clips found by their exact names.
+// The player's music and sound volumes (settings "audio.musicVolume", "audio.soundVolume", 0-1)
+// scale every volume a caller asks for.
+class AudioManager : public SingletonComponent<AudioManager> {
+public:
+    using ClipPtr = std::shared_ptr<engine::AudioClip>;
+
+    void Start() override;
+
+    void PlayBgm(std::string_view clipName, bool isLoop = true, float startTime = 0.0f,
+                 float volume = 1.0f);
+    void StopBgm();
+    void PauseBgm();
+    void UnPauseBgm();
+    void AddBgmClip(const ClipPtr& clip);
+    void RemoveBgmClip(std::string_view clipName);
+
+    void PlaySe(std::string_view clipName, bool isLoop = false, float volume = 1.0f);
+    void StopSe(std::string_view clipName);
+    void StopAllSe();
+    void AddSeClip(const ClipPtr& clip);
+    void RemoveSeClip(std::string_view clipName);
+
+    // The music source's position in seconds.
+    float GetBgmTime() const;
+
+    // Routines with one wait each. A clip whose data failed to load counts as settled, so that a
+    // wait on it ends rather than hanging its caller for good.
+    engine::Routine WaitBgmFinish();
+    engine::Routine WaitClipLoaded(ClipPtr clip);
+    engine::Routine WaitAllClipLoaded(std::vector<ClipPtr> clipList);
+
+    // Scene content.
+    engine::Ref<engine::AudioSource> _bgmAudioSource;
+    int _seAudioSourceCount = 1;
+    engine::Ref<engine::GameObject> _seAudioSourceObject;
+
+    // Read-only views for the scene set-up's checks and the tests.
+    const std::vector<ClipPtr>& BgmClips() const { return _bgmClipList; }
+    const std::vector<ClipPtr>& SeClips() const { return _seClipList; }
+    const std::vector<engine::Ref<engine::AudioSource>>& SeSources() const {
+        return _seAudioSourceList;
+    }
+
+private:
+    std::vector<ClipPtr> _bgmClipList;
+    std::vector<ClipPtr> _seClipList;
+    std::vector<engine::Ref<engine::AudioSource>> _seAudioSourceList;
+    AudioSettings _settings;
+};
+
+}  // namespace game
