@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
+#include "game/audio/AudioManager.h"
 #include "game/frame/AndroidBackKeyManager.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/BootManager.h"
@@ -18,7 +20,8 @@ void BuildMainCamera(engine::Color background) {
 }
 
 // The boot scene: the boot component, and the first kept root with the services every later scene
-// reaches (scene transitions, the fade cover, the back key, the quit stamp, the start-up options).
+// reaches (scene transitions, the fade cover, the back key, the quit stamp, the start-up options,
+// sound).
 void BuildBootScene(engine::Scene&, int firstScene) {
     BuildMainCamera(engine::Color::Black());
 
@@ -27,6 +30,15 @@ void BuildBootScene(engine::Scene&, int firstScene) {
     services.AddComponent<AndroidBackKeyManager>();
     services.AddComponent<ApplicationManager>();
     services.AddComponent<StartupOptions>().SetFirstScene(firstScene);
+
+    // Music on its own source; the effect pool is large enough for the climber's overlapping
+    // jump, landing and damage sounds with the clear jingle and button clicks on top.
+    auto& audioObject = engine::GameObject::Create("AudioManager", &services.GetTransform());
+    auto& audio = audioObject.AddComponent<AudioManager>();
+    audio._bgmAudioSource = audioObject.AddComponent<engine::AudioSource>();
+    audio._seAudioSourceObject =
+        engine::GameObject::Create("SeAudioSources", &audioObject.GetTransform());
+    audio._seAudioSourceCount = 8;
 
     // The cover sits above every other canvas and takes the touches while it is up.
     engine::Canvas& fadeCanvas = ui_build::MakeCanvas("FadeCanvas", 1000, &services.GetTransform());

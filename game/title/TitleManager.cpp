@@ -4,6 +4,7 @@
 
 #include "engine/core/StringUtil.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/frame/FadeManager.h"
 #include "game/savedata/CharacterSkinSaveData.h"
 #include "game/savedata/StandardSaveData.h"
@@ -21,6 +22,9 @@ void TitleManager::UpdatePointCount() {
 }
 
 engine::Routine TitleManager::InitializeRoutine() {
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PlayBgm("Zolvi_OutGame", true, 0.0f, 1.0f);
+    }
     CharacterSkinSaveData::AddDefaultData();
     UpdatePointCount();
     if (engine::Text* stage = _stageText.Get()) {
