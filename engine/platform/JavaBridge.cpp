@@ -51,12 +51,12 @@ JavaObject JavaBridge::CallStaticObject(const JavaClass& cls, std::string_view m
                                                  : JavaObject{};
 }
 
-JavaBridge& JavaBridge::Current() {
+std::shared_ptr<JavaBridge> JavaBridge::CurrentShared() {
     auto& slot = CurrentSlot();
     if (!slot) {
         slot = CreateDesktopJavaBridge();
     }
-    return *slot;
+    return slot;
 }
 
 void JavaBridge::SetCurrent(std::shared_ptr<JavaBridge> bridge) {

@@ -96,7 +96,8 @@ public:
 
     // The process's bridge: the Android one in the Android build, the desktop one otherwise,
     // unless SetCurrent() put another in its place (tests).
-    static JavaBridge& Current();
+    static JavaBridge& Current() { return *CurrentShared(); }
+    static std::shared_ptr<JavaBridge> CurrentShared();
     static void SetCurrent(std::shared_ptr<JavaBridge> bridge);
 };
 

@@ -11,11 +11,12 @@ constexpr std::string_view EffectClassName = "android.os.VibrationEffect";
 }
 
 VibrationAndroid& VibrationAndroid::Instance() {
-    static VibrationAndroid instance(engine::JavaBridge::Current());
+    static VibrationAndroid instance(engine::JavaBridge::CurrentShared());
     return instance;
 }
 
-VibrationAndroid::VibrationAndroid(engine::JavaBridge& bridge) : _bridge(bridge) {
+VibrationAndroid::VibrationAndroid(std::shared_ptr<engine::JavaBridge> bridge)
+    : _bridgeOwner(std::move(bridge)), _bridge(*_bridgeOwner) {
     playerActivityClass = _bridge.FindClass(engine::JavaBridge::PlayerClass);
     currentActivity =
         _bridge.GetStaticObject(playerActivityClass, engine::JavaBridge::CurrentActivityField,

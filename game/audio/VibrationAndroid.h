@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <memory>
 #include <string_view>
 #include <vector>
 
@@ -15,8 +16,8 @@ class VibrationAndroid {
 public:
     // The one instance, made on first use over the process's bridge.
     static VibrationAndroid& Instance();
-    // An instance over a given bridge (tests); the bridge must outlive it.
-    explicit VibrationAndroid(engine::JavaBridge& bridge);
+    // An instance over a given bridge (tests).
+    explicit VibrationAndroid(std::shared_ptr<engine::JavaBridge> bridge);
 
     void CreateOneShot(std::int64_t milliseconds);
     void CreateOneShot(std::int64_t milliseconds, std::int32_t amplitude);
@@ -44,6 +45,7 @@ private:
 #endif
     }
 
+    std::shared_ptr<engine::JavaBridge> _bridgeOwner;
     engine::JavaBridge& _bridge;
     engine::JavaClass playerActivityClass;
     engine::JavaObject vibrator;

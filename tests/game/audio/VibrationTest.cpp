@@ -16,13 +16,13 @@ using testing_support::RecordingJavaBridge;
 TEST(VibrationAndroidTest, EachOperationMakesTheJavaCallsOfItsApiLevel) {
     for (const auto& row : testing_support::VibrationCallTable()) {
         for (const int level : {25, 26, 33}) {
-            RecordingJavaBridge bridge(level);
+            auto bridge = std::make_shared<RecordingJavaBridge>(level);
             game::VibrationAndroid vibration(bridge);
-            EXPECT_EQ(bridge.calls,
+            EXPECT_EQ(bridge->calls,
                       (std::vector<std::string>{"Activity.getSystemService(String vibrator)"}));
-            bridge.calls.clear();
+            bridge->calls.clear();
             const int result = row.run(vibration);
-            EXPECT_EQ(bridge.calls, level < 26 ? row.calls25 : row.calls26)
+            EXPECT_EQ(bridge->calls, level < 26 ? row.calls25 : row.calls26)
                 << row.name << " at " << level;
             EXPECT_EQ(result, level < 26 ? row.result25 : row.result26)
                 << row.name << " at " << level;
@@ -31,15 +31,15 @@ TEST(VibrationAndroidTest, EachOperationMakesTheJavaCallsOfItsApiLevel) {
 }
 
 TEST(VibrationAndroidTest, TheVibratorIsAskedAndUsedWhateverItReports) {
-    RecordingJavaBridge bridge(26);
-    bridge.hasVibrator = false;
-    bridge.hasAmplitudeControl = false;
+    auto bridge = std::make_shared<RecordingJavaBridge>(26);
+    bridge->hasVibrator = false;
+    bridge->hasAmplitudeControl = false;
     game::VibrationAndroid vibration(bridge);
     EXPECT_FALSE(vibration.HasVibrator());
     EXPECT_FALSE(vibration.HasAmplituideControl());
-    bridge.calls.clear();
+    bridge->calls.clear();
     vibration.CreateOneShot(80);
-    EXPECT_EQ(bridge.calls.size(), 2u);
+    EXPECT_EQ(bridge->calls.size(), 2u);
 }
 
 // One process-wide recording bridge behind CommonVibrator, and game time in steps of 0.04 s.
