@@ -18,7 +18,7 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path
     if (auto length = ProbeAudioLength(path, error)) {
         clip->_length = *length;
     } else {
-        Log::Error("cannot read audio " + path.string() + ": " + error);
+        Log::Warning("cannot read audio " + path.string() + ": " + error);
         clip->_state = LoadState::Failed;
     }
     return clip;
@@ -71,7 +71,7 @@ void AudioClip::CompleteLoad(bool decodeSamples) {
         _state = LoadState::Loaded;  // no device: the data is checked but not kept
         return;
     }
-    Log::Error("cannot load audio " + _path.string() + ": " + error);
+    Log::Warning("cannot load audio " + _path.string() + ": " + error);
     _state = LoadState::Failed;
 }
 

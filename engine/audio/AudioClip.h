@@ -19,8 +19,8 @@ struct AudioSamples {
 // A sound resource (WAV or OGG under the resource root; Resources::Load<AudioClip>("SE/Se_Jump")).
 // Its name and length are known when it is loaded as a resource; its sample data is loaded and
 // unloaded separately. LoadAudioData() only asks: the audio system decodes at the start of the
-// next frame, and the state moves from Loading to Loaded, or to Failed (with a logged message
-// naming the file) when the file is missing or cannot be decoded.
+// next frame, and the state moves from Loading to Loaded, or to Failed (with a warning naming
+// the file) when the file is missing or cannot be decoded.
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     enum class LoadState { Unloaded, Loading, Loaded, Failed };

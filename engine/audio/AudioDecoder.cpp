@@ -118,6 +118,18 @@ std::optional<double> ProbeAudioLength(const std::filesystem::path& path, std::s
             error = "the Ogg Vorbis stream has no length";
             return std::nullopt;
         }
+        // The headers alone can be whole in a file whose audio is not: decode the first packet.
+        char first[4096];
+        int section = 0;
+        const long got = ov_read(&vf.file, first, sizeof first, 0, 2, 1, &section);
+        if (got < 0) {
+            error = "the Ogg Vorbis stream is damaged";
+            return std::nullopt;
+        }
+        if (got == 0) {
+            error = "the Ogg Vorbis stream has no audio";
+            return std::nullopt;
+        }
         return length;
     }
     WavFile wav;

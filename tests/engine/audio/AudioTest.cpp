@@ -3,7 +3,9 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 #include <limits>
+#include <string>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -66,11 +68,11 @@ TEST_F(AudioTest, ClipsLoadThroughResourcesWithTheirLengthAndLoadStates) {
     EXPECT_TRUE(jump->UnloadAudioData());
     EXPECT_EQ(jump->GetLoadState(), LoadState::Unloaded);
 
-    // A corrupt file: failed at once, with a message naming the file; loading it fails quietly.
+    // A corrupt file: failed at once, with a warning naming the file; loading it fails quietly.
     EXPECT_EQ(broken->GetLoadState(), LoadState::Failed);
     EXPECT_TRUE(std::any_of(Logs().begin(), Logs().end(), [](const auto& e) {
         return e.text.find("Se_Broken.ogg") != std::string::npos &&
-               e.type == engine::LogType::Error;
+               e.type == engine::LogType::Warning;
     }));
     EXPECT_FALSE(broken->LoadAudioData());
 
@@ -87,6 +89,59 @@ TEST_F(AudioTest, ClipsLoadThroughResourcesWithTheirLengthAndLoadStates) {
     // A missing file named directly.
     auto missing = AudioClip::FromFile(_root / "nope.wav", "nope");
     EXPECT_EQ(missing->GetLoadState(), LoadState::Failed);
+}
+
+// Whether a device plays it or not, a damaged Ogg Vorbis file is found when the clip is read and
+// again when its data is loaded: a warning names the file and the clip stays silent.
+TEST_F(AudioTest, DamagedOggFilesFailWithAWarningNamingTheFile) {
+    std::ifstream in(std::filesystem::path(SLINGCLIMB_TEST_DATA_DIR) / "audio" / "tone.ogg",
+                     std::ios::binary);
+    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    const std::size_t audioPage = good.rfind("OggS");  // the headers come before it
+    ASSERT_NE(audioPage, std::string::npos);
+    std::string scrambled = good;
+    for (std::size_t i = audioPage + 40; i < scrambled.size(); i += 3) {
+        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+    }
+    struct Case {
+        const char* file;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"Empty.ogg", ""},
+        {"HeadersOnly.ogg", good.substr(0, audioPage)},
+        {"CutInTheAudio.ogg", good.substr(0, audioPage + 200)},
+        {"ScrambledAudio.ogg", scrambled},
+        {"NotAtAll.ogg", std::string(4000, 'x')},
+    };
+    for (const Case& c : cases) {
+        const auto path = _root / "Damaged" / c.file;
+        std::filesystem::create_directories(path.parent_path());
+        std::ofstream(path, std::ios::binary) << c.content;
+        ClearLogs();
+        auto clip = AudioClip::FromFile(path, c.file);
+        EXPECT_EQ(clip->GetLoadState(), LoadState::Failed) << c.file;
+        ASSERT_EQ(Logs().size(), 1u) << c.file;
+        EXPECT_EQ(Logs()[0].type, engine::LogType::Warning);
+        EXPECT_NE(Logs()[0].text.find(path.string()), std::string::npos) << Logs()[0].text;
+        AudioSource& source = MakeSource();
+        source.SetClip(clip);
+        source.Play();
+        EXPECT_FALSE(source.IsPlaying()) << c.file;
+    }
+
+    // Sound at first reading, damaged by the time its data is asked for (no device here).
+    const auto path = _root / "Damaged" / "LaterScrambled.ogg";
+    std::ofstream(path, std::ios::binary) << good;
+    auto clip = AudioClip::FromFile(path, "LaterScrambled");
+    ASSERT_EQ(clip->GetLoadState(), LoadState::Unloaded);
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << scrambled;
+    ClearLogs();
+    clip->LoadAudioData();
+    Frame();
+    EXPECT_EQ(clip->GetLoadState(), LoadState::Failed);
+    ASSERT_EQ(Logs().size(), 1u);
+    EXPECT_NE(Logs()[0].text.find(path.string()), std::string::npos);
 }
 
 TEST_F(AudioTest, SourcePlaysToTheEndLoopsPausesAndSeeksOnTheNullBackend) {
