@@ -1,5 +1,6 @@
-// The stored list and dictionaries: whatever the bytes, the reader either returns a collection
-// that writes and reads back the same, or raises its own error.
+// The stored lists and dictionaries: whatever the bytes, the reader either returns a collection
+// that writes and reads back the same, or raises its own error. Every element, key and value type
+// is tried on each input.
 #include "FuzzInput.h"
 #include "engine/text/Errors.h"
 #include "engine/text/Nrbf.h"
@@ -29,8 +30,11 @@ void ReadBack(std::span<const std::uint8_t> bytes) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::span<const std::uint8_t> bytes(data, size);
-    ReadBack<engine::IntList>(bytes);
-    ReadBack<engine::IntIntDictionary>(bytes);
-    ReadBack<engine::StringStringDictionary>(bytes);
+#define SLINGCLIMB_FUZZ_LIST(T, unused) ReadBack<engine::List<T>>(bytes);
+#define SLINGCLIMB_FUZZ_DICTIONARY(V, K) ReadBack<engine::Dictionary<K, V>>(bytes);
+#define SLINGCLIMB_FUZZ_DICTIONARIES(K) \
+    SLINGCLIMB_NRBF_FOR_EACH_VALUE(SLINGCLIMB_FUZZ_DICTIONARY, K)
+    SLINGCLIMB_NRBF_FOR_EACH_VALUE(SLINGCLIMB_FUZZ_LIST, _)
+    SLINGCLIMB_NRBF_FOR_EACH_KEY(SLINGCLIMB_FUZZ_DICTIONARIES)
     return 0;
 }

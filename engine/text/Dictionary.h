@@ -10,6 +10,7 @@
 #include "engine/text/ChangeCounter.h"
 #include "engine/text/Errors.h"
 #include "engine/text/HashPrimes.h"
+#include "engine/text/SameValue.h"
 
 namespace engine {
 
@@ -19,6 +20,7 @@ namespace engine {
 // enumerates 1, 4, 3). `HashSize` is the bucket count: 0 until the first addition, then 3, and
 // the prime at least twice the old size whenever the slots are full (7, 17, 37, 89, 197, ...).
 // `Version` counts changes (additions, replacements, removals, a clear of a non-empty table).
+// Keys and values are compared as the platform compares them (SameValue: one NaN key at most).
 template <class K, class V>
 class Dictionary {
 public:
@@ -118,7 +120,7 @@ public:
         }
         for (const auto& [key, slot] : a._index) {
             const V* other = b.Find(key);
-            if (other == nullptr || !(*other == a._slots[slot].pair.second)) {
+            if (other == nullptr || !SameValue(*other, a._slots[slot].pair.second)) {
                 return false;
             }
         }
@@ -153,7 +155,7 @@ private:
     }
 
     std::vector<Slot> _slots;  // used and freed slots, in slot order
-    std::unordered_map<K, std::size_t> _index;
+    std::unordered_map<K, std::size_t, SameValueHash, SameValueEqual> _index;
     int _freeList = -1;
     int _hashSize = 0;
     int _version = 0;

@@ -7,6 +7,7 @@
 
 #include "engine/text/ChangeCounter.h"
 #include "engine/text/Errors.h"
+#include "engine/text/SameValue.h"
 
 namespace engine {
 
@@ -14,10 +15,16 @@ namespace engine {
 // a backing array whose length is the capacity (0 for a new list, then 4 on the first add, then
 // doubling), the element count, and a change counter (`Version`) raised by every add, removal,
 // replacement and clear. A list made from existing values has capacity equal to their count and
-// version 0. Slots past the count hold the default value.
+// version 0. Slots past the count hold the default value. Elements are compared as the platform
+// compares them (SameValue: a NaN equals a NaN).
 template <class T>
 class List {
 public:
+    using iterator = typename std::vector<T>::iterator;
+    using const_iterator = typename std::vector<T>::const_iterator;
+    // const T& for most types; a plain bool for List<bool>, whose storage packs the bits.
+    using const_reference = typename std::vector<T>::const_reference;
+
     List() = default;
     List(std::initializer_list<T> values)
         : _items(values), _size(static_cast<int>(values.size())) {}
@@ -41,7 +48,7 @@ public:
     // The whole backing array, slots past Count() included.
     const std::vector<T>& Items() const { return _items; }
 
-    const T& operator[](int index) const {
+    const_reference operator[](int index) const {
         CheckIndex(index);
         return _items[static_cast<std::size_t>(index)];
     }
@@ -92,19 +99,20 @@ public:
         _version = NextChangeCount(_version);
     }
     int IndexOf(const T& value) const {
-        const auto it = std::find(begin(), end(), value);
+        const auto it =
+            std::find_if(begin(), end(), [&](const T& item) { return SameValue(item, value); });
         return it == end() ? -1 : static_cast<int>(it - begin());
     }
     bool Contains(const T& value) const { return IndexOf(value) >= 0; }
 
-    T* begin() { return _items.data(); }
-    T* end() { return _items.data() + _size; }
-    const T* begin() const { return _items.data(); }
-    const T* end() const { return _items.data() + _size; }
+    iterator begin() { return _items.begin(); }
+    iterator end() { return _items.begin() + _size; }
+    const_iterator begin() const { return _items.begin(); }
+    const_iterator end() const { return _items.begin() + _size; }
 
     // Compares the elements only (not capacity or version).
     friend bool operator==(const List& a, const List& b) {
-        return std::equal(a.begin(), a.end(), b.begin(), b.end());
+        return std::equal(a.begin(), a.end(), b.begin(), b.end(), SameValueEqual{});
     }
 
 private:

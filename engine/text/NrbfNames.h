@@ -19,6 +19,7 @@ enum RecordType : std::uint8_t {
     ObjectNullMultiple256 = 13,
     ObjectNullMultiple = 14,
     ArraySinglePrimitive = 15,
+    ArraySingleString = 17,
 };
 
 // Binary type codes of members and array elements.
@@ -26,16 +27,11 @@ enum BinaryType : std::uint8_t {
     Primitive = 0,
     String = 1,
     SystemClass = 3,
+    StringArray = 6,
     PrimitiveArray = 7,
 };
 
 constexpr std::uint8_t kPrimitiveInt32 = 8;
-
-// Assembly-qualified names of the generic arguments, as the platform's class library writes them.
-constexpr std::string_view kInt32TypeName =
-    "System.Int32, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
-constexpr std::string_view kStringTypeName =
-    "System.String, mscorlib, Version=4.0.0.0, Culture=neutral, PublicKeyToken=b77a5c561934e089";
 
 inline std::string ListClassName(std::string_view element) {
     return "System.Collections.Generic.List`1[[" + std::string(element) + "]]";

@@ -1,7 +1,7 @@
+#include <bit>
 #include <memory>
 #include <string>
 #include <unordered_map>
-#include <variant>
 
 #include "engine/text/Errors.h"
 #include "engine/text/Nrbf.h"
@@ -14,6 +14,9 @@ namespace {
 using namespace nrbf;
 
 constexpr int kMaxNesting = 8;
+// Runs of nulls cost a few bytes however long they are, so a string array may be longer than the
+// data that follows it, up to this many slots.
+constexpr std::int32_t kMaxNullFilledLength = 1 << 16;
 
 [[noreturn]] void Fail(const std::string& why) {
     throw SerializationError("The stored object is not a valid serialised collection: " + why +
@@ -24,7 +27,8 @@ constexpr int kMaxNesting = 8;
 
 struct MemberType {
     std::uint8_t binaryType = 0;
-    std::string className;  // for system classes
+    ElementType primitive = ElementType::Int32;  // for primitives and primitive arrays
+    std::string className;                       // for system classes
 };
 
 struct ClassInfo {
@@ -33,21 +37,32 @@ struct ClassInfo {
     std::vector<MemberType> memberTypes;
 };
 
-// A member value or array element: an Int32, a reference to an object by id, or a null run.
+// A member value or array element: a primitive (its bits), a reference to an object by id, or a
+// run of nulls.
 struct Value {
-    enum Kind { Int32, Reference, Null } kind = Null;
-    std::int32_t number = 0;  // the Int32, the referenced id, or the length of the null run
+    enum Kind { Primitive, Reference, Null } kind = Null;
+    std::int32_t number = 0;  // the referenced id, or the length of the null run
+    std::uint64_t bits = 0;   // a primitive's bits
 };
 
 struct Object {
-    enum Kind { Class, String, Int32Array, ObjectArray } kind = Class;
-    const ClassInfo* info = nullptr;  // classes
-    std::vector<Value> values;        // class members, in member order; object array elements
-    std::string text;                 // strings
-    std::vector<std::int32_t> ints;   // Int32 arrays
-    std::int32_t length = 0;          // object arrays: the declared element count
-    std::string elementClass;         // object arrays
+    enum Kind { Class, String, PrimitiveArray, ObjectArray, StringArray } kind = Class;
+    const ClassInfo* info = nullptr;             // classes
+    std::vector<Value> values;                   // class members in member order; array elements
+    std::string text;                            // strings
+    ElementType primitive = ElementType::Int32;  // primitive arrays
+    std::span<const std::uint8_t> raw;           // primitive arrays: the elements' bytes
+    std::int32_t length = 0;                     // arrays: the declared element count
+    std::string elementClass;                    // object arrays
 };
+
+std::uint64_t LittleEndian(std::span<const std::uint8_t> bytes) {
+    std::uint64_t bits = 0;
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        bits |= static_cast<std::uint64_t>(bytes[i]) << (8 * i);
+    }
+    return bits;
+}
 
 class StreamReader {
 public:
@@ -112,13 +127,14 @@ private:
         Need(1);
         return _bytes[_pos++];
     }
+    std::span<const std::uint8_t> ReadBytes(std::size_t count) {
+        Need(count);
+        const std::span<const std::uint8_t> bytes = _bytes.subspan(_pos, count);
+        _pos += count;
+        return bytes;
+    }
     std::int32_t ReadInt32() {
-        Need(4);
-        std::uint32_t u = 0;
-        for (int i = 0; i < 4; ++i) {
-            u |= static_cast<std::uint32_t>(_bytes[_pos++]) << (8 * i);
-        }
-        return static_cast<std::int32_t>(u);
+        return static_cast<std::int32_t>(static_cast<std::uint32_t>(LittleEndian(ReadBytes(4))));
     }
     std::int32_t ReadCount(std::size_t minimumBytesEach, const char* what) {
         const std::int32_t count = ReadInt32();
@@ -130,6 +146,14 @@ private:
             Fail(std::string("a ") + what + " larger than the data that follows");
         }
         return count;
+    }
+    ElementType ReadPrimitiveType() {
+        const std::uint8_t code = ReadByte();
+        const std::optional<ElementType> type = FromPrimitiveCode(code);
+        if (!type) {
+            Fail("an unsupported primitive type " + std::to_string(code));
+        }
+        return *type;
     }
     std::string ReadString() {
         std::uint32_t length = 0;
@@ -146,9 +170,8 @@ private:
         if (length > 0x7FFFFFFF) {
             Fail("a string length out of range");
         }
-        Need(length);
-        std::string text(reinterpret_cast<const char*>(_bytes.data() + _pos), length);
-        _pos += length;
+        const std::span<const std::uint8_t> bytes = ReadBytes(length);
+        std::string text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
         if (!IsValidUtf8(text)) {
             Fail("a string that is not UTF-8");
         }
@@ -186,6 +209,8 @@ private:
             }
             case ArraySinglePrimitive:
                 return ReadPrimitiveArray();
+            case ArraySingleString:
+                return ReadStringArray(depth);
             case BinaryArray:
                 return ReadBinaryArray(depth);
             default:
@@ -211,11 +236,10 @@ private:
             switch (t.binaryType) {
                 case Primitive:
                 case PrimitiveArray:
-                    if (ReadByte() != kPrimitiveInt32) {
-                        Fail("a primitive member that is not a 32-bit integer");
-                    }
+                    t.primitive = ReadPrimitiveType();
                     break;
                 case BinaryType::String:
+                case BinaryType::StringArray:
                     break;
                 case SystemClass:
                     t.className = ReadString();
@@ -249,7 +273,8 @@ private:
         o.values.reserve(info->memberTypes.size());
         for (const MemberType& t : info->memberTypes) {
             if (t.binaryType == Primitive) {
-                o.values.push_back({Value::Int32, ReadInt32()});
+                o.values.push_back(
+                    {Value::Primitive, 0, LittleEndian(ReadBytes(Info(t.primitive).size))});
             } else {
                 o.values.push_back(ReadReferenceValue(t.binaryType, depth));
             }
@@ -257,7 +282,7 @@ private:
         Add(id, std::move(o));
     }
 
-    // A member or element that is an object: inline, a reference, or a null.
+    // A member that is an object: inline, a reference, or a null.
     Value ReadReferenceValue(std::uint8_t binaryType, int depth) {
         const std::uint8_t type = ReadByte();
         switch (type) {
@@ -287,18 +312,32 @@ private:
         if (length < 0) {
             Fail("a negative array length");
         }
-        if (ReadByte() != kPrimitiveInt32) {
-            Fail("a primitive array that is not of 32-bit integers");
+        Object o;
+        o.kind = Object::PrimitiveArray;
+        o.primitive = ReadPrimitiveType();
+        o.length = length;
+        const std::size_t size = Info(o.primitive).size;
+        if (static_cast<std::size_t>(length) > Remaining() / size) {
+            Fail("an array longer than the data that follows");
         }
-        if (static_cast<std::size_t>(length) > Remaining() / 4) {
+        o.raw = ReadBytes(static_cast<std::size_t>(length) * size);
+        Add(id, std::move(o));
+        return id;
+    }
+
+    std::int32_t ReadStringArray(int depth) {
+        const std::int32_t id = ReadInt32();
+        const std::int32_t length = ReadInt32();
+        if (length < 0) {
+            Fail("a negative array length");
+        }
+        if (static_cast<std::size_t>(length) > Remaining() && length > kMaxNullFilledLength) {
             Fail("an array longer than the data that follows");
         }
         Object o;
-        o.kind = Object::Int32Array;
-        o.ints.resize(static_cast<std::size_t>(length));
-        for (std::int32_t& v : o.ints) {
-            v = ReadInt32();
-        }
+        o.kind = Object::StringArray;
+        o.length = length;
+        ReadElements(o, BinaryObjectString, depth);
         Add(id, std::move(o));
         return id;
     }
@@ -322,8 +361,16 @@ private:
         o.kind = Object::ObjectArray;
         o.length = length;
         o.elementClass = ReadString();
+        ReadElements(o, SystemClassWithMembersAndTypes, depth);
+        Add(id, std::move(o));
+        return id;
+    }
+
+    // The elements of an object or string array up to its length: references, runs of nulls, and
+    // objects inline (strings in a string array, classes in an object array).
+    void ReadElements(Object& o, std::uint8_t inlineKind, int depth) {
         std::int64_t filled = 0;
-        while (filled < length) {
+        while (filled < o.length) {
             // Every element record takes at least one byte, so the loop is bounded by the data.
             const std::uint8_t type = ReadByte();
             std::int64_t nulls = 0;
@@ -337,21 +384,21 @@ private:
                 o.values.push_back({Value::Reference, ReadInt32()});
                 ++filled;
                 continue;
-            } else if (type == SystemClassWithMembersAndTypes || type == ClassWithId) {
+            } else if ((inlineKind == BinaryObjectString && type == BinaryObjectString) ||
+                       (inlineKind == SystemClassWithMembersAndTypes &&
+                        (type == SystemClassWithMembersAndTypes || type == ClassWithId))) {
                 o.values.push_back({Value::Reference, ReadObjectRecord(type, depth + 1)});
                 ++filled;
                 continue;
             } else {
                 Fail("an unsupported array element record type " + std::to_string(type));
             }
-            if (nulls <= 0 || nulls > length - filled) {
+            if (nulls <= 0 || nulls > o.length - filled) {
                 Fail("a run of nulls outside the array");
             }
             o.values.push_back({Value::Null, static_cast<std::int32_t>(nulls)});
             filled += nulls;
         }
-        Add(id, std::move(o));
-        return id;
     }
 
     std::span<const std::uint8_t> _bytes;
@@ -363,6 +410,38 @@ private:
 
 // ---- Interpreting the objects ---------------------------------------------------------------
 
+template <class T>
+T FromBits(std::uint64_t bits) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return bits != 0;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<float>(static_cast<std::uint32_t>(bits));
+    } else if constexpr (std::is_same_v<T, double>) {
+        return std::bit_cast<double>(bits);
+    } else {
+        return static_cast<T>(static_cast<std::make_unsigned_t<T>>(bits));
+    }
+}
+
+template <class T>
+constexpr bool kIsString = ElementOf<T>::type == ElementType::String;
+
+// A string element from a referenced object or a null; a null only where T can hold one.
+template <class T>
+T StringValue(const Object* object, const char* what) {
+    if (object == nullptr) {
+        if constexpr (std::is_same_v<T, std::optional<std::string>>) {
+            return std::nullopt;
+        } else {
+            Fail(std::string("a null ") + what + " where a string is required");
+        }
+    }
+    if (object->kind != Object::String) {
+        Fail(std::string("the ") + what + " is not a string");
+    }
+    return object->text;
+}
+
 // The members of a class object by name.
 class Members {
 public:
@@ -371,20 +450,33 @@ public:
     std::size_t Count() const { return _object.info->memberNames.size(); }
     bool Has(std::string_view name) const { return Find(name) >= 0; }
 
-    std::int32_t Int(std::string_view name) const {
+    std::int32_t Int(std::string_view name) const { return Typed<std::int32_t>(name); }
+    // A member of element type T: a primitive of exactly that type, or a string or null.
+    template <class T>
+    T Typed(std::string_view name) const {
         const int i = Require(name);
-        if (_object.info->memberTypes[static_cast<std::size_t>(i)].binaryType != Primitive) {
-            Fail("the member " + std::string(name) + " is not a 32-bit integer");
+        const MemberType& type = _object.info->memberTypes[static_cast<std::size_t>(i)];
+        const ElementInfo& info = Info(ElementOf<T>::type);
+        if constexpr (kIsString<T>) {
+            if (type.binaryType != BinaryType::String) {
+                Fail("the member " + std::string(name) + " is not a string");
+            }
+            return StringValue<T>(Ref(name), "member");
+        } else {
+            if (type.binaryType != Primitive || type.primitive != ElementOf<T>::type) {
+                Fail("the member " + std::string(name) + " is not of type " +
+                     std::string(info.name));
+            }
+            return FromBits<T>(_object.values[static_cast<std::size_t>(i)].bits);
         }
-        return _object.values[static_cast<std::size_t>(i)].number;
     }
     // The object a member refers to, or nullptr for a null.
     const Object* Ref(std::string_view name) const {
         const Value& v = _object.values[static_cast<std::size_t>(Require(name))];
         return v.kind == Value::Reference ? &_stream.Get(v.number) : nullptr;
     }
-    std::uint8_t Type(std::string_view name) const {
-        return _object.info->memberTypes[static_cast<std::size_t>(Require(name))].binaryType;
+    const MemberType& Type(std::string_view name) const {
+        return _object.info->memberTypes[static_cast<std::size_t>(Require(name))];
     }
 
 private:
@@ -409,9 +501,24 @@ private:
     const Object& _object;
 };
 
-enum class Shape { IntList, IntIntDictionary, StringStringDictionary, Other };
+// What a root object is: a list of one element type, a dictionary of two, or something else.
+struct Shape {
+    enum Kind { List, Dictionary, Other } kind = Other;
+    ElementType first = ElementType::Int32;
+    ElementType second = ElementType::Int32;
 
-// The first type name of a generic argument list: "[[System.Int32, mscorlib, ...],[...]]".
+    friend bool operator==(const Shape&, const Shape&) = default;
+
+    std::string Name() const {
+        if (kind == List) {
+            return "List<" + std::string(Info(first).name) + ">";
+        }
+        return "Dictionary<" + std::string(Info(first).name) + ", " +
+               std::string(Info(second).name) + ">";
+    }
+};
+
+// The type names of a generic argument list: "[[System.Int32, mscorlib, ...],[...]]".
 std::vector<std::string> GenericArguments(std::string_view className) {
     std::vector<std::string> result;
     const std::size_t open = className.find("[[");
@@ -437,94 +544,106 @@ std::vector<std::string> GenericArguments(std::string_view className) {
 
 Shape ShapeOf(const StreamReader& stream, const Object& root) {
     if (root.kind != Object::Class) {
-        return Shape::Other;
+        return {};
     }
     const Members m(stream, root);
     if (m.Count() == 3 && m.Has("_items") && m.Has("_size") && m.Has("_version")) {
-        return m.Type("_items") == PrimitiveArray ? Shape::IntList : Shape::Other;
+        const MemberType& items = m.Type("_items");
+        if (items.binaryType == PrimitiveArray) {
+            return {Shape::List, items.primitive};
+        }
+        if (items.binaryType == StringArray) {
+            return {Shape::List, ElementType::String};
+        }
+        return {};
     }
     const std::string_view name = root.info->name;
     if (name.starts_with("System.Collections.Generic.Dictionary`2[[")) {
         const std::vector<std::string> args = GenericArguments(name);
-        if (args == std::vector<std::string>{"System.Int32", "System.Int32"}) {
-            return Shape::IntIntDictionary;
-        }
-        if (args == std::vector<std::string>{"System.String", "System.String"}) {
-            return Shape::StringStringDictionary;
+        if (args.size() == 2) {
+            const std::optional<ElementType> key = FromFullName(args[0]);
+            const std::optional<ElementType> value = FromFullName(args[1]);
+            if (key && value) {
+                return {Shape::Dictionary, *key, *value};
+            }
         }
     }
-    return Shape::Other;
-}
-
-const char* ShapeName(Shape shape) {
-    switch (shape) {
-        case Shape::IntList:
-            return "List<Int32>";
-        case Shape::IntIntDictionary:
-            return "Dictionary<Int32, Int32>";
-        case Shape::StringStringDictionary:
-            return "Dictionary<String, String>";
-        case Shape::Other:
-            break;
-    }
-    return "?";
+    return {};
 }
 
 // Reads the stream and returns the root object checked against the wanted shape; nullptr for a
 // null root.
-const Object* Root(const StreamReader& stream, std::int32_t rootId, Shape wanted) {
+const Object* Root(const StreamReader& stream, std::int32_t rootId, const Shape& wanted) {
     if (rootId == 0) {
         return nullptr;
     }
     const Object& root = stream.Get(rootId);
     const Shape shape = ShapeOf(stream, root);
-    if (shape == Shape::Other) {
+    if (shape.kind == Shape::Other) {
         Fail("the root object is not a known collection");
     }
     if (shape != wanted) {
-        throw InvalidCastError(std::string("Unable to cast object of type ") + ShapeName(shape) +
-                               " to type " + ShapeName(wanted) + ".");
+        throw InvalidCastError("Unable to cast object of type " + shape.Name() + " to type " +
+                               wanted.Name() + ".");
     }
     return &root;
 }
 
-IntList ReadList(const StreamReader& stream, const Object& root) {
+template <class T>
+std::vector<T> ArrayItems(const StreamReader& stream, const Object* items) {
+    if constexpr (kIsString<T>) {
+        if (items == nullptr || items->kind != Object::StringArray) {
+            Fail("the list's items are not an array of strings");
+        }
+        std::vector<T> result;
+        result.reserve(static_cast<std::size_t>(items->length));
+        for (const Value& v : items->values) {
+            if (v.kind == Value::Null) {
+                // Null for a nullable string; the empty slot of a std::string list (ReadList
+                // refuses a null inside the count).
+                result.insert(result.end(), static_cast<std::size_t>(v.number), T{});
+            } else {
+                result.push_back(StringValue<T>(&stream.Get(v.number), "element"));
+            }
+        }
+        return result;
+    } else {
+        if (items == nullptr || items->kind != Object::PrimitiveArray ||
+            items->primitive != ElementOf<T>::type) {
+            Fail("the list's items are not an array of " +
+                 std::string(Info(ElementOf<T>::type).name));
+        }
+        const std::size_t size = Info(ElementOf<T>::type).size;
+        std::vector<T> result;
+        result.reserve(static_cast<std::size_t>(items->length));
+        for (std::size_t i = 0; i < items->raw.size(); i += size) {
+            result.push_back(FromBits<T>(LittleEndian(items->raw.subspan(i, size))));
+        }
+        return result;
+    }
+}
+
+template <class T>
+List<T> ReadList(const StreamReader& stream, const Object& root) {
     const Members m(stream, root);
     const std::int32_t size = m.Int("_size");
     const std::int32_t version = m.Int("_version");
     const Object* items = m.Ref("_items");
-    if (items == nullptr || items->kind != Object::Int32Array) {
-        Fail("the list's items are not an array of 32-bit integers");
-    }
-    if (size < 0 || static_cast<std::size_t>(size) > items->ints.size()) {
+    std::vector<T> values = ArrayItems<T>(stream, items);
+    if (size < 0 || static_cast<std::size_t>(size) > values.size()) {
         Fail("the list's size is outside its array");
     }
-    return IntList::FromStored(items->ints, size, version);
-}
-
-template <class T>
-T PairValue(const StreamReader& stream, const Object& pair, const Members& m, const char* name);
-
-template <>
-std::int32_t PairValue<std::int32_t>(const StreamReader&, const Object&, const Members& m,
-                                     const char* name) {
-    return m.Int(name);
-}
-
-template <>
-std::string PairValue<std::string>(const StreamReader&, const Object&, const Members& m,
-                                   const char* name) {
-    if (m.Type(name) != BinaryType::String) {
-        Fail(std::string("the pair's ") + name + " is not a string");
+    if constexpr (std::is_same_v<T, std::string>) {
+        // A null past the count is an empty slot; one inside it has no std::string form.
+        std::size_t index = 0;
+        for (const Value& v : items->values) {
+            if (v.kind == Value::Null && index < static_cast<std::size_t>(size)) {
+                Fail("a null element where a string is required");
+            }
+            index += v.kind == Value::Null ? static_cast<std::size_t>(v.number) : 1;
+        }
     }
-    const Object* o = m.Ref(name);
-    if (o == nullptr) {
-        Fail(std::string("a null ") + name + " in the dictionary");
-    }
-    if (o->kind != Object::String) {
-        Fail(std::string("the pair's ") + name + " is not a string");
-    }
-    return o->text;
+    return List<T>::FromStored(std::move(values), size, version);
 }
 
 template <class K, class V>
@@ -554,8 +673,7 @@ Dictionary<K, V> ReadDictionary(const StreamReader& stream, const Object& root) 
             if (pm.Count() != 2) {
                 Fail("a pair that is not a key-value record");
             }
-            pairs.emplace_back(PairValue<K>(stream, pair, pm, "key"),
-                               PairValue<V>(stream, pair, pm, "value"));
+            pairs.emplace_back(pm.Typed<K>("key"), pm.Typed<V>("value"));
         }
     } else if (m.Has("KeyValuePairs") && m.Ref("KeyValuePairs") != nullptr) {
         Fail("pairs in a dictionary without buckets");
@@ -563,41 +681,51 @@ Dictionary<K, V> ReadDictionary(const StreamReader& stream, const Object& root) 
     return Dictionary<K, V>::FromStored(version, hashSize, pairs);
 }
 
+template <class T>
+struct Reading;
+
+template <class T>
+struct Reading<List<T>> {
+    static std::optional<List<T>> Read(std::span<const std::uint8_t> bytes) {
+        StreamReader stream(bytes);
+        const std::int32_t rootId = stream.ReadAll();
+        const Object* root = Root(stream, rootId, {Shape::List, ElementOf<T>::type});
+        if (root == nullptr) {
+            return std::nullopt;
+        }
+        return ReadList<T>(stream, *root);
+    }
+};
+
+template <class K, class V>
+struct Reading<Dictionary<K, V>> {
+    static std::optional<Dictionary<K, V>> Read(std::span<const std::uint8_t> bytes) {
+        StreamReader stream(bytes);
+        const std::int32_t rootId = stream.ReadAll();
+        const Object* root =
+            Root(stream, rootId, {Shape::Dictionary, ElementOf<K>::type, ElementOf<V>::type});
+        if (root == nullptr) {
+            return std::nullopt;
+        }
+        return ReadDictionary<K, V>(stream, *root);
+    }
+};
+
 }  // namespace
 
-template <>
-std::optional<IntList> NrbfDeserialize<IntList>(std::span<const std::uint8_t> bytes) {
-    StreamReader stream(bytes);
-    const std::int32_t rootId = stream.ReadAll();
-    const Object* root = Root(stream, rootId, Shape::IntList);
-    if (root == nullptr) {
-        return std::nullopt;
-    }
-    return ReadList(stream, *root);
+template <class T>
+std::optional<T> NrbfDeserialize(std::span<const std::uint8_t> bytes) {
+    return Reading<T>::Read(bytes);
 }
 
-template <>
-std::optional<IntIntDictionary> NrbfDeserialize<IntIntDictionary>(
-    std::span<const std::uint8_t> bytes) {
-    StreamReader stream(bytes);
-    const std::int32_t rootId = stream.ReadAll();
-    const Object* root = Root(stream, rootId, Shape::IntIntDictionary);
-    if (root == nullptr) {
-        return std::nullopt;
-    }
-    return ReadDictionary<std::int32_t, std::int32_t>(stream, *root);
-}
-
-template <>
-std::optional<StringStringDictionary> NrbfDeserialize<StringStringDictionary>(
-    std::span<const std::uint8_t> bytes) {
-    StreamReader stream(bytes);
-    const std::int32_t rootId = stream.ReadAll();
-    const Object* root = Root(stream, rootId, Shape::StringStringDictionary);
-    if (root == nullptr) {
-        return std::nullopt;
-    }
-    return ReadDictionary<std::string, std::string>(stream, *root);
-}
+#define SLINGCLIMB_NRBF_READ_LIST(T, unused) \
+    template std::optional<List<T>> NrbfDeserialize<List<T>>(std::span<const std::uint8_t>);
+#define SLINGCLIMB_NRBF_READ_DICTIONARY(V, K)                                   \
+    template std::optional<Dictionary<K, V>> NrbfDeserialize<Dictionary<K, V>>( \
+        std::span<const std::uint8_t>);
+#define SLINGCLIMB_NRBF_READ_DICTIONARIES(K) \
+    SLINGCLIMB_NRBF_FOR_EACH_VALUE(SLINGCLIMB_NRBF_READ_DICTIONARY, K)
+SLINGCLIMB_NRBF_FOR_EACH_VALUE(SLINGCLIMB_NRBF_READ_LIST, _)
+SLINGCLIMB_NRBF_FOR_EACH_KEY(SLINGCLIMB_NRBF_READ_DICTIONARIES)
 
 }  // namespace engine

@@ -1,4 +1,4 @@
-#include <cstring>
+#include <bit>
 #include <map>
 #include <string>
 
@@ -11,17 +11,50 @@ namespace {
 
 using namespace nrbf;
 
+// The bits of a primitive value, little-endian in its stored size.
+template <class T>
+std::uint64_t Bits(T value) {
+    if constexpr (std::is_same_v<T, bool>) {
+        return value ? 1u : 0u;
+    } else if constexpr (std::is_same_v<T, float>) {
+        return std::bit_cast<std::uint32_t>(value);
+    } else if constexpr (std::is_same_v<T, double>) {
+        return std::bit_cast<std::uint64_t>(value);
+    } else {
+        return static_cast<std::uint64_t>(static_cast<std::make_unsigned_t<T>>(value));
+    }
+}
+
+template <class T>
+void AppendPrimitive(std::vector<std::uint8_t>& out, T value) {
+    const std::uint64_t bits = Bits(value);
+    for (std::size_t i = 0; i < Info(ElementOf<T>::type).size; ++i) {
+        out.push_back(static_cast<std::uint8_t>(bits >> (8 * i)));
+    }
+}
+
+// The text of a string element, or nullptr for a null.
+const std::string* TextOf(const std::string& value) {
+    return &value;
+}
+const std::string* TextOf(const std::optional<std::string>& value) {
+    return value ? &*value : nullptr;
+}
+
+template <class T>
+constexpr bool kIsString = ElementOf<T>::type == ElementType::String;
+
 // Writes the format's fields, each as its own write to the buffer (the buffer's growth depends on
 // the split, and the stored block must match the platform's byte for byte).
 class RecordWriter {
 public:
     void Byte(std::uint8_t value) { _buffer.WriteByte(value); }
-    void Int32(std::int32_t value) {
-        std::uint8_t bytes[4];
-        const auto u = static_cast<std::uint32_t>(value);
-        for (int i = 0; i < 4; ++i) {
-            bytes[i] = static_cast<std::uint8_t>(u >> (8 * i));
-        }
+    void Int32(std::int32_t value) { Primitive(value); }
+    // One primitive value: one write of its bytes.
+    template <class T>
+    void Primitive(T value) {
+        std::vector<std::uint8_t> bytes;
+        AppendPrimitive(bytes, value);
         _buffer.Write(bytes);
     }
     // A length-prefixed UTF-8 string: the 7-bit prefix byte by byte, then the text in one write.
@@ -35,15 +68,26 @@ public:
         _buffer.Write(std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size()));
     }
     // The elements of a primitive array: one write.
-    void Int32Array(const std::vector<std::int32_t>& values) {
-        std::vector<std::uint8_t> bytes(values.size() * 4);
-        for (std::size_t i = 0; i < values.size(); ++i) {
-            const auto u = static_cast<std::uint32_t>(values[i]);
-            for (std::size_t b = 0; b < 4; ++b) {
-                bytes[i * 4 + b] = static_cast<std::uint8_t>(u >> (8 * b));
-            }
+    template <class T>
+    void PrimitiveArray(const std::vector<T>& values) {
+        std::vector<std::uint8_t> bytes;
+        bytes.reserve(values.size() * Info(ElementOf<T>::type).size);
+        for (const T value : values) {
+            AppendPrimitive(bytes, value);
         }
         _buffer.Write(bytes);
+    }
+    // A run of nulls in an array: nothing, one null, or one record with the count.
+    void Nulls(std::int32_t count) {
+        if (count == 1) {
+            Byte(ObjectNull);
+        } else if (count > 1 && count < 256) {
+            Byte(ObjectNullMultiple256);
+            Byte(static_cast<std::uint8_t>(count));
+        } else if (count >= 256) {
+            Byte(ObjectNullMultiple);
+            Int32(count);
+        }
     }
 
     void Header() {
@@ -69,32 +113,34 @@ public:
     }
     void End() { Byte(MessageEnd); }
 
+    // How a member of type T is declared: its binary type, then (after all members' types) its
+    // additional information.
+    template <class T>
+    void MemberType() {
+        Byte(kIsString<T> ? BinaryType::String : BinaryType::Primitive);
+    }
+    template <class T>
+    void MemberInfo() {
+        if constexpr (!kIsString<T>) {
+            Byte(Info(ElementOf<T>::type).primitive);
+        }
+    }
+
     std::vector<std::uint8_t> Result() const { return _buffer.Buffer(); }
 
 private:
     MemoryBuffer _buffer;
 };
 
-// How one generic argument's values are described and written.
-struct IntTraits {
-    static constexpr std::string_view TypeName = kInt32TypeName;
-    static void MemberType(RecordWriter& w) { w.Byte(Primitive); }
-    static void MemberInfo(RecordWriter& w) { w.Byte(kPrimitiveInt32); }
-};
-struct StringTraits {
-    static constexpr std::string_view TypeName = kStringTypeName;
-    static void MemberType(RecordWriter& w) { w.Byte(BinaryType::String); }
-    static void MemberInfo(RecordWriter&) {}
-};
-
 // Object ids are handed out in the order objects are met; classes nested by value take negative
 // ids from the same counter; a string already written is referenced by its first id.
 class IdCounter {
 public:
+    explicit IdCounter(std::int32_t last = 0) : _last(last) {}
+
     std::int32_t Next() { return ++_last; }
 
-    void WriteValue(RecordWriter& w, std::int32_t value) { w.Int32(value); }
-    void WriteValue(RecordWriter& w, const std::string& value) {
+    void WriteString(RecordWriter& w, const std::string& value) {
         const auto it = _strings.find(value);
         if (it != _strings.end()) {
             w.Reference(it->second);
@@ -106,26 +152,89 @@ public:
         w.Int32(id);
         w.String(value);
     }
+    // A member's value: a primitive inline, a string record or reference, or a null.
+    template <class T>
+    void WriteMember(RecordWriter& w, const T& value) {
+        if constexpr (kIsString<T>) {
+            if (const std::string* text = TextOf(value)) {
+                WriteString(w, *text);
+            } else {
+                w.Byte(ObjectNull);
+            }
+        } else {
+            w.Primitive(value);
+        }
+    }
 
 private:
     std::int32_t _last = 0;
     std::map<std::string, std::int32_t> _strings;
 };
 
-template <class K, class V, class KT, class VT>
-std::vector<std::uint8_t> WriteDictionary(const Dictionary<K, V>& dictionary) {
+}  // namespace
+
+template <Element T>
+std::vector<std::uint8_t> NrbfSerialize(const List<T>& list) {
+    const ElementInfo& info = Info(ElementOf<T>::type);
+    RecordWriter w;
+    w.Header();
+    w.ClassHeader(1, ListClassName(info.qualifiedName), {"_items", "_size", "_version"});
+    w.Byte(kIsString<T> ? StringArray : PrimitiveArray);
+    w.Byte(Primitive);
+    w.Byte(Primitive);
+    if constexpr (!kIsString<T>) {
+        w.Byte(info.primitive);
+    }
+    w.Byte(kPrimitiveInt32);
+    w.Byte(kPrimitiveInt32);
+    w.Reference(2);
+    w.Int32(list.Count());
+    w.Int32(list.Version());
+    if constexpr (kIsString<T>) {
+        w.Byte(ArraySingleString);
+        w.Int32(2);
+        w.Int32(list.Capacity());
+        IdCounter ids(2);
+        std::int32_t nulls = 0;
+        for (int i = 0; i < list.Capacity(); ++i) {
+            // Slots past the count are the platform's default: null.
+            const std::string* text = i < list.Count() ? TextOf(list[i]) : nullptr;
+            if (text == nullptr) {
+                ++nulls;
+                continue;
+            }
+            w.Nulls(nulls);
+            nulls = 0;
+            ids.WriteString(w, *text);
+        }
+        w.Nulls(nulls);
+    } else {
+        w.Byte(ArraySinglePrimitive);
+        w.Int32(2);
+        w.Int32(list.Capacity());
+        w.Byte(info.primitive);
+        w.PrimitiveArray(list.Items());
+    }
+    w.End();
+    return w.Result();
+}
+
+template <Key K, Element V>
+std::vector<std::uint8_t> NrbfSerialize(const Dictionary<K, V>& dictionary) {
+    const std::string_view keyName = Info(ElementOf<K>::type).qualifiedName;
+    const std::string_view valueName = Info(ElementOf<V>::type).qualifiedName;
     const std::vector<std::pair<K, V>> pairs = dictionary.Pairs();
     const bool hasPairs = dictionary.HashSize() != 0;
-    const std::string pairName = PairClassName(KT::TypeName, VT::TypeName);
+    const std::string pairName = PairClassName(keyName, valueName);
     RecordWriter w;
     IdCounter ids;
     w.Header();
     const std::int32_t rootId = ids.Next();
     if (hasPairs) {
-        w.ClassHeader(rootId, DictionaryClassName(KT::TypeName, VT::TypeName),
+        w.ClassHeader(rootId, DictionaryClassName(keyName, valueName),
                       {"Version", "Comparer", "HashSize", "KeyValuePairs"});
     } else {
-        w.ClassHeader(rootId, DictionaryClassName(KT::TypeName, VT::TypeName),
+        w.ClassHeader(rootId, DictionaryClassName(keyName, valueName),
                       {"Version", "Comparer", "HashSize"});
     }
     w.Byte(Primitive);
@@ -135,7 +244,7 @@ std::vector<std::uint8_t> WriteDictionary(const Dictionary<K, V>& dictionary) {
         w.Byte(SystemClass);
     }
     w.Byte(kPrimitiveInt32);
-    w.String(ComparerClassName(KT::TypeName));
+    w.String(ComparerClassName(keyName));
     w.Byte(kPrimitiveInt32);
     if (hasPairs) {
         w.String(pairName + "[]");
@@ -149,7 +258,7 @@ std::vector<std::uint8_t> WriteDictionary(const Dictionary<K, V>& dictionary) {
         arrayId = ids.Next();
         w.Reference(arrayId);
     }
-    w.ClassHeader(comparerId, ComparerClassName(KT::TypeName), {});
+    w.ClassHeader(comparerId, ComparerClassName(keyName), {});
     if (hasPairs) {
         w.Byte(BinaryArray);
         w.Int32(arrayId);
@@ -164,53 +273,30 @@ std::vector<std::uint8_t> WriteDictionary(const Dictionary<K, V>& dictionary) {
             if (metadataId == 0) {
                 metadataId = pairId;
                 w.ClassHeader(pairId, pairName, {"key", "value"});
-                KT::MemberType(w);
-                VT::MemberType(w);
-                KT::MemberInfo(w);
-                VT::MemberInfo(w);
+                w.MemberType<K>();
+                w.MemberType<V>();
+                w.MemberInfo<K>();
+                w.MemberInfo<V>();
             } else {
                 w.Byte(ClassWithId);
                 w.Int32(pairId);
                 w.Int32(metadataId);
             }
-            ids.WriteValue(w, key);
-            ids.WriteValue(w, value);
+            ids.WriteMember(w, key);
+            ids.WriteMember(w, value);
         }
     }
     w.End();
     return w.Result();
 }
 
-}  // namespace
-
-std::vector<std::uint8_t> NrbfSerialize(const IntList& list) {
-    RecordWriter w;
-    w.Header();
-    w.ClassHeader(1, ListClassName(kInt32TypeName), {"_items", "_size", "_version"});
-    w.Byte(PrimitiveArray);
-    w.Byte(Primitive);
-    w.Byte(Primitive);
-    w.Byte(kPrimitiveInt32);
-    w.Byte(kPrimitiveInt32);
-    w.Byte(kPrimitiveInt32);
-    w.Reference(2);
-    w.Int32(list.Count());
-    w.Int32(list.Version());
-    w.Byte(ArraySinglePrimitive);
-    w.Int32(2);
-    w.Int32(list.Capacity());
-    w.Byte(kPrimitiveInt32);
-    w.Int32Array(list.Items());
-    w.End();
-    return w.Result();
-}
-
-std::vector<std::uint8_t> NrbfSerialize(const IntIntDictionary& dictionary) {
-    return WriteDictionary<std::int32_t, std::int32_t, IntTraits, IntTraits>(dictionary);
-}
-
-std::vector<std::uint8_t> NrbfSerialize(const StringStringDictionary& dictionary) {
-    return WriteDictionary<std::string, std::string, StringTraits, StringTraits>(dictionary);
-}
+#define SLINGCLIMB_NRBF_WRITE_LIST(T, unused) \
+    template std::vector<std::uint8_t> NrbfSerialize<T>(const List<T>&);
+#define SLINGCLIMB_NRBF_WRITE_DICTIONARY(V, K) \
+    template std::vector<std::uint8_t> NrbfSerialize<K, V>(const Dictionary<K, V>&);
+#define SLINGCLIMB_NRBF_WRITE_DICTIONARIES(K) \
+    SLINGCLIMB_NRBF_FOR_EACH_VALUE(SLINGCLIMB_NRBF_WRITE_DICTIONARY, K)
+SLINGCLIMB_NRBF_FOR_EACH_VALUE(SLINGCLIMB_NRBF_WRITE_LIST, _)
+SLINGCLIMB_NRBF_FOR_EACH_KEY(SLINGCLIMB_NRBF_WRITE_DICTIONARIES)
 
 }  // namespace engine

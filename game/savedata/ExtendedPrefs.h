@@ -18,9 +18,11 @@ namespace game {
 // Stores further value types in the preference store, each as the store's string entry in a fixed
 // text form: 64-bit integers as decimal text, date-times as the invariant text
 // (MM/dd/yyyy HH:mm:ss), durations in the constant form ([-][d.]hh:mm:ss[.fffffff]), lists and
-// dictionaries as their binary serialisation in Base64. The getters raise the parsers' errors
-// (engine::FormatError, OverflowError, SerializationError, InvalidCastError) for stored text in
-// another form and leave the entry as it is. Nothing here flushes the store.
+// dictionaries as their binary serialisation in Base64. Lists and dictionaries hold booleans, 32-
+// and 64-bit integers, floats, doubles or strings (std::optional<std::string> where a string may
+// be null); dictionary keys are any of these but a nullable string. The getters raise the parsers'
+// errors (engine::FormatError, OverflowError, SerializationError, InvalidCastError) for stored text
+// in another form and leave the entry as it is. Nothing here flushes the store.
 class ExtendedPrefs {
 public:
     static void SetLong(std::string_view key, std::int64_t value);
@@ -34,12 +36,12 @@ public:
     // The zero duration when the key is missing.
     static engine::TimeSpan GetTimeSpan(std::string_view key);
 
-    template <class T>
+    template <engine::nrbf::Element T>
     static void SetList(std::string_view key, const engine::List<T>& value) {
         engine::PreferenceStore::SetString(key, Serialize(value));
     }
     // A new list on every call; a new empty list when the key is missing or holds a null.
-    template <class T>
+    template <engine::nrbf::Element T>
     static engine::List<T> GetList(std::string_view key) {
         if (!engine::PreferenceStore::HasKey(key)) {
             return {};
@@ -48,12 +50,12 @@ public:
             .value_or(engine::List<T>{});
     }
 
-    template <class K, class V>
+    template <engine::nrbf::Key K, engine::nrbf::Element V>
     static void SetDictionary(std::string_view key, const engine::Dictionary<K, V>& value) {
         engine::PreferenceStore::SetString(key, Serialize(value));
     }
     // A new dictionary on every call; a new empty one when the key is missing or holds a null.
-    template <class K, class V>
+    template <engine::nrbf::Key K, engine::nrbf::Element V>
     static engine::Dictionary<K, V> GetDictionary(std::string_view key) {
         if (!engine::PreferenceStore::HasKey(key)) {
             return {};

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <bit>
+#include <limits>
+#include <optional>
 
 #include "engine/text/Errors.h"
 #include "engine/text/Nrbf.h"
+#include "support/NrbfBytes.h"
 
 namespace engine {
 namespace {
 
-bool Contains(const std::vector<std::uint8_t>& bytes, std::string_view text) {
-    return std::search(bytes.begin(), bytes.end(), text.begin(), text.end()) != bytes.end();
-}
+using testing_nrbf::Contains;
+using testing_nrbf::Hex;
 
 TEST(Dictionary, BucketCountGrowsThroughThePrimes) {
     IntIntDictionary d;
@@ -131,6 +134,90 @@ TEST(NrbfDictionary, TruncatedStreamsAreRejected) {
                                              bytes.begin() + static_cast<std::ptrdiff_t>(cut));
         EXPECT_THROW(NrbfDeserialize<StringStringDictionary>(part), SerializationError) << cut;
     }
+}
+
+template <class K, class V>
+void ExpectRoundTrips(std::vector<std::pair<K, V>> pairs, std::string_view className) {
+    Dictionary<K, V> d;
+    for (const auto& [key, value] : pairs) {
+        d.Add(key, value);
+    }
+    if (!pairs.empty()) {
+        d.Remove(pairs.front().first);
+        d.Add(pairs.front().first, pairs.front().second);  // takes the freed slot
+    }
+    const std::vector<std::uint8_t> bytes = NrbfSerialize(d);
+    EXPECT_TRUE(Contains(bytes, className)) << className;
+    const Dictionary<K, V> back = *NrbfDeserialize<Dictionary<K, V>>(bytes);
+    EXPECT_EQ(back, d) << className;
+    EXPECT_EQ(back.Version(), d.Version());
+    EXPECT_EQ(back.HashSize(), d.HashSize());
+    EXPECT_EQ(NrbfSerialize(back), bytes) << className;
+}
+
+TEST(NrbfDictionary, EveryKeyAndValueTypeRoundTrips) {
+    using Nullable = std::optional<std::string>;
+    constexpr double kNaN = std::numeric_limits<double>::quiet_NaN();
+    ExpectRoundTrips<std::string, std::int32_t>({{"one", 1}, {"two", -2}},
+                                                "Dictionary`2[[System.String, mscorlib, "
+                                                "Version=4.0.0.0, Culture=neutral, "
+                                                "PublicKeyToken=b77a5c561934e089],[System.Int32");
+    ExpectRoundTrips<std::int64_t, bool>({{1LL << 40, true}, {-1, false}, {0, true}},
+                                         "[[System.Int64, mscorlib");
+    ExpectRoundTrips<float, double>({{0.5f, kNaN}, {-0.0f, 1e-300}}, "],[System.Double, ");
+    ExpectRoundTrips<double, std::string>({{kNaN, "nan"}, {2.0, "nan"}, {3.0, ""}},
+                                          "KeyValuePair`2[[System.Double");
+    ExpectRoundTrips<bool, Nullable>({{true, std::nullopt}, {false, "x"}},
+                                     "GenericEqualityComparer`1[[System.Boolean");
+    ExpectRoundTrips<std::int32_t, float>({{7, 1.25f}}, "],[System.Single, ");
+    ExpectRoundTrips<std::string, std::int64_t>({}, "[[System.String, mscorlib");
+}
+
+TEST(NrbfDictionary, PairsDeclareTheirMemberTypes) {
+    Dictionary<std::string, std::int32_t> d;
+    d.Add("a", 1);
+    d.Add("b", 2);
+    const std::vector<std::uint8_t> bytes = NrbfSerialize(d);
+    // The first pair: id -4, members key (string) and value (primitive Int32), then its values;
+    // the second pair reuses the first one's metadata.
+    const std::vector<std::uint8_t> pairs =
+        Hex("05 76 61 6c 75 65 01 00 08 06 05 00 00 00 01 61 01 00 00 00 "
+            "01 fa ff ff ff fc ff ff ff 06 07 00 00 00 01 62 02 00 00 00 0b");
+    EXPECT_NE(std::search(bytes.begin(), bytes.end(), pairs.begin(), pairs.end()), bytes.end());
+}
+
+TEST(NrbfDictionary, NullsAndTypesAreChecked) {
+    Dictionary<std::string, std::optional<std::string>> nullable;
+    nullable.Add("a", std::nullopt);
+    const std::vector<std::uint8_t> bytes = NrbfSerialize(nullable);
+    EXPECT_EQ((NrbfDeserialize<Dictionary<std::string, std::optional<std::string>>>(bytes)),
+              nullable);
+    EXPECT_THROW((NrbfDeserialize<StringStringDictionary>(bytes)), SerializationError)
+        << "a null has no std::string form";
+    EXPECT_THROW((NrbfDeserialize<Dictionary<std::string, std::int64_t>>(bytes)), InvalidCastError);
+    EXPECT_THROW(NrbfDeserialize<List<std::string>>(bytes), InvalidCastError);
+
+    // A dictionary named for Int32 keys whose pairs hold Int64 keys.
+    Dictionary<std::int64_t, std::int32_t> longs;
+    longs.Add(1, 1);
+    std::vector<std::uint8_t> mislabelled = NrbfSerialize(longs);
+    constexpr std::string_view from = "Dictionary`2[[System.Int64";
+    const auto at = std::search(mislabelled.begin(), mislabelled.end(), from.begin(), from.end());
+    ASSERT_NE(at, mislabelled.end());
+    std::copy_n("Dictionary`2[[System.Int32", from.size(), at);
+    EXPECT_THROW(NrbfDeserialize<IntIntDictionary>(mislabelled), SerializationError);
+}
+
+TEST(NrbfDictionary, NaNIsOneKey) {
+    constexpr float kNaN = std::numeric_limits<float>::quiet_NaN();
+    Dictionary<float, std::int32_t> d;
+    d.Add(kNaN, 1);
+    EXPECT_THROW(d.Add(-kNaN, 2), std::invalid_argument);
+    EXPECT_TRUE(d.ContainsKey(std::bit_cast<float>(0x7FC00001u)));
+    d.Add(0.0f, 3);
+    EXPECT_THROW(d.Add(-0.0f, 4), std::invalid_argument);
+    EXPECT_THROW((Dictionary<float, std::int32_t>::FromStored(0, 3, {{kNaN, 1}, {-kNaN, 2}})),
+                 SerializationError);
 }
 
 }  // namespace

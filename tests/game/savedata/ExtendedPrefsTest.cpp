@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 #include "SaveDataFixture.h"
 #include "engine/text/Errors.h"
@@ -80,6 +81,45 @@ TEST_F(ExtendedPrefsTest, DictionariesRoundTrip) {
     ExtendedPrefs::SetDictionary("strings", strings);
     EXPECT_EQ((ExtendedPrefs::GetDictionary<std::string, std::string>("strings")), strings);
     EXPECT_THROW(ExtendedPrefs::GetList<std::int32_t>("ints"), engine::InvalidCastError);
+}
+
+template <class T>
+void ExpectStoredList(std::initializer_list<T> values) {
+    EXPECT_EQ(ExtendedPrefs::GetList<T>("missing").Count(), 0);
+    engine::List<T> list;
+    for (const T& v : values) {
+        list.Add(v);
+    }
+    ExtendedPrefs::SetList("list", list);
+    EXPECT_EQ(ExtendedPrefs::GetList<T>("list"), list);
+    EXPECT_GE(engine::Base64Decode(PreferenceStore::GetString("list")).size(), 256u);
+}
+
+template <class K, class V>
+void ExpectStoredDictionary(std::initializer_list<std::pair<K, V>> pairs) {
+    EXPECT_EQ((ExtendedPrefs::GetDictionary<K, V>("missing").Count()), 0);
+    engine::Dictionary<K, V> d;
+    for (const auto& [key, value] : pairs) {
+        d.Add(key, value);
+    }
+    ExtendedPrefs::SetDictionary("dictionary", d);
+    EXPECT_EQ((ExtendedPrefs::GetDictionary<K, V>("dictionary")), d);
+}
+
+TEST_F(ExtendedPrefsTest, EveryListAndDictionaryTypeIsStored) {
+    ExpectStoredList<bool>({true, false});
+    ExpectStoredList<std::int64_t>({-1, 1LL << 50});
+    ExpectStoredList<float>({0.25f, -3.0f});
+    ExpectStoredList<double>({1e100, 0.1});
+    ExpectStoredList<std::string>({"skin", "skin", ""});
+    ExpectStoredList<std::optional<std::string>>({std::nullopt, "a", std::nullopt});
+    ExpectStoredDictionary<std::string, std::int32_t>({{"stage", 3}, {"point", 120}});
+    ExpectStoredDictionary<std::int32_t, std::string>({{1, "one"}, {2, "one"}});
+    ExpectStoredDictionary<std::int64_t, double>({{5, 0.5}});
+    ExpectStoredDictionary<bool, std::optional<std::string>>({{true, std::nullopt}});
+    ExpectStoredDictionary<float, bool>({{1.5f, true}, {-1.5f, false}});
+    EXPECT_THROW((ExtendedPrefs::GetDictionary<std::string, std::int32_t>("list")),
+                 engine::InvalidCastError);
 }
 
 TEST_F(ExtendedPrefsTest, UnreadableStoredTextRaisesAndStaysAsItIs) {
