@@ -22,7 +22,13 @@ DialogBase* DialogManager::Create(const engine::Template<DialogBase>& dialog,
 
 void DialogManager::Close(DialogBase& dialog) {
     engine::Ref<DialogBase> ref = dialog;
-    std::erase(_openDialogList, ref);
+    const auto it = std::find(_openDialogList.begin(), _openDialogList.end(), ref);
+    if (it == _openDialogList.end()) {
+        // Not open: closed already (a second click on its button), removed with the others by a
+        // scene load, or never opened here. Its close event has run or must not run.
+        return;
+    }
+    _openDialogList.erase(it);
     // A close event may start a scene load, whose RemoveAll then runs at once.
     dialog.OnCloseEvent();
     if (ref) {

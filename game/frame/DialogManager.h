@@ -40,8 +40,8 @@ public:
         return Create(*dialog, std::move(argument));
     }
 
-    // Closes one dialog: its close event runs, then it is destroyed; the filter goes off with the
-    // last.
+    // Closes one open dialog: its close event runs, then it is destroyed; the filter goes off with
+    // the last. A dialog that is not open is left alone.
     void Close(DialogBase& dialog);
     // Destroys every open dialog without close events and hides the filter (scene loads call it).
     void RemoveAll();

@@ -4,10 +4,14 @@
 #include <memory>
 #include <vector>
 
+#include "engine/anim/Animator.h"
+#include "engine/anim/AnimatorControllerParser.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
+#include "engine/input/Input.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frame/AndroidBackKeyManager.h"
 #include "game/frame/ApplicationQuitDialog.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/SceneTransitionManager.h"
@@ -125,9 +129,17 @@ TEST_F(TransitionTest, DialogsCloseInAnyOrderAndTheFilterFollowsTheLast) {
     dialogs->Close(*a);
     EXPECT_TRUE(FilterOn());
     EXPECT_EQ(g_closeEvents, 1);
+    Frame();
+    ASSERT_EQ(dialogs->_dialogRoot->GetChildCount(), 1u);
+    EXPECT_EQ(&dialogs->_dialogRoot->GetChild(0), &b->GetTransform()) << "B stays open";
+    EXPECT_EQ(dialogs->OpenDialogCount(), 1u);
+    engine::Ref<game::DialogBase> c = OpenDialog();
+    EXPECT_GT(c->GetTransform().GetSiblingIndex(), b->GetTransform().GetSiblingIndex())
+        << "B was on top until C opened above it";
+    dialogs->Close(*c);
     dialogs->Close(*b);
     EXPECT_FALSE(FilterOn());
-    EXPECT_EQ(g_closeEvents, 2);
+    EXPECT_EQ(g_closeEvents, 3);
     Frame();
     EXPECT_EQ(dialogs->_dialogRoot->GetChildCount(), 0u);
 }
@@ -203,6 +215,114 @@ TEST_F(TransitionTest, MissingDialogManagerDoesNotStopALoad) {
     Frames(2);
     EXPECT_EQ(CountLog("Type : DialogManager"), 1);
     EXPECT_NE(engine::FindObjectOfType<TestEntry>(), nullptr);
+}
+
+TEST_F(TransitionTest, TheShowAnimationPlaysWhereTheTemplateHasAnAnimator) {
+    constexpr const char* kController = R"({"layers": [{"states": [
+        {"name": "Idle", "length": 1, "loop": true}, {"name": "Show", "length": 0.5}]}]})";
+    for (const bool withAnimator : {false, true}) {
+        SCOPED_TRACE(withAnimator ? "with an animator" : "without an animator");
+        dialogs->_applicationQuitDialog =
+            engine::Template<CountingDialog>([=](engine::Transform* parent) {
+                auto& object = GameObject::Create<engine::RectTransform>("Dialog", parent);
+                auto& dialog = object.AddComponent<CountingDialog>();
+                if (withAnimator) {
+                    auto& animator = object.AddComponent<engine::Animator>();
+                    std::string error;
+                    animator.SetController(engine::ParseAnimatorController(kController, error));
+                    dialog._animator = animator;
+                }
+                return &dialog;
+            });
+        ClearLogs();
+        engine::Ref<game::DialogBase> dialog = OpenDialog();
+        Frame();
+        ASSERT_TRUE(dialog);
+        EXPECT_TRUE(Logs().empty());
+        EXPECT_EQ(dialogs->OpenDialogCount(), 1u);
+        const auto* animator = dialog->GetGameObject().GetComponent<engine::Animator>();
+        EXPECT_EQ(animator != nullptr, withAnimator);
+        if (animator != nullptr) {
+            EXPECT_TRUE(animator->GetCurrentAnimatorStateInfo(0).IsName("Show"));
+        }
+        dialogs->RemoveAll();
+        Frame();
+    }
+}
+
+TEST_F(TransitionTest, ClosingADialogThatIsNotOpenDoesNothing) {
+    ASSERT_NE(OpenDialog(), nullptr);  // stays open and keeps the filter on
+    engine::Ref<game::DialogBase> closed = OpenDialog();
+    dialogs->Close(*closed);
+    engine::Ref<game::DialogBase> removed = OpenDialog();
+    auto& stray = GameObject::Create<engine::RectTransform>("Stray").AddComponent<CountingDialog>();
+    g_closeEvents = 0;
+    ClearLogs();
+    const std::pair<const char*, engine::Ref<game::DialogBase>> cases[] = {
+        {"closed already, in the same frame", closed},
+        {"never opened by the manager", engine::Ref<game::DialogBase>(stray)},
+    };
+    for (const auto& [name, dialog] : cases) {
+        ASSERT_TRUE(dialog) << name;
+        dialogs->Close(*dialog);
+        EXPECT_EQ(g_closeEvents, 0) << name;
+        EXPECT_EQ(dialogs->OpenDialogCount(), 2u) << name;
+        EXPECT_TRUE(FilterOn()) << name;
+    }
+    // Removed with the rest by a load, before its object is gone.
+    dialogs->RemoveAll();
+    ASSERT_TRUE(removed);
+    dialogs->Close(*removed);
+    EXPECT_EQ(g_closeEvents, 0);
+    EXPECT_FALSE(FilterOn());
+    EXPECT_TRUE(Logs().empty());
+    Frame();
+    EXPECT_TRUE(engine::Ref<game::DialogBase>(stray)) << "a stray dialog is not destroyed";
+}
+
+TEST_F(TransitionTest, TheBackKeyKeepsWorkingWhenTheQuitDialogCannotOpen) {
+    auto& keys = GameObject::Create("Keys").AddComponent<game::AndroidBackKeyManager>();
+    struct Case {
+        const char* name;
+        std::function<void()> breakIt;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {"no template", [this] { dialogs->_applicationQuitDialog = {}; },
+         "ApplicationQuitDialog is not found"},
+        {"no DialogManager", [this] { engine::Destroy(*dialogs); }, "Type : DialogManager"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        c.breakIt();
+        Frame();
+        ClearLogs();
+        for (int press = 1; press <= 3; ++press) {
+            engine::Input::QueueKeyEvent(engine::Key::Escape, true);
+            Frame();
+            EXPECT_EQ(CountLog(c.message), press) << "each press logs once";
+            engine::Input::QueueKeyEvent(engine::Key::Escape, false);
+            Frame();
+            EXPECT_FALSE(keys.IsDialogOpen()) << "armed again";
+        }
+        EXPECT_EQ(Logs().size(), 3u);
+    }
+}
+
+TEST_F(TransitionTest, AnUnregisteredSceneLeavesTheManagerIdle) {
+    engine::Ref<game::DialogBase> dialog = OpenDialog();
+    transitions->Load(42, nullptr);
+    Frame();
+    EXPECT_FALSE(dialog) << "the load removed the dialogs before it failed";
+    EXPECT_EQ(CountLog("Scene with build index 42 is not registered"), 1);
+    EXPECT_FALSE(transitions->IsLoading());
+    transitions->Load(3, nullptr);
+    Frames(2);
+    auto* entry = engine::FindObjectOfType<TestEntry>();
+    ASSERT_NE(entry, nullptr) << "a later load works";
+    EXPECT_EQ(entry->initialized, 1);
+    EXPECT_FALSE(transitions->IsLoading());
+    EXPECT_EQ(CountLog("already loading"), 0);
 }
 
 }  // namespace
