@@ -37,6 +37,12 @@ void Text::SetFontSize(int size) {
     _preferredHeight = -1.0f;
 }
 
+void Text::SetFontFace(FontFace face) {
+    _fontFace = face;
+    _preferredWidth = -1.0f;
+    _preferredHeight = -1.0f;
+}
+
 std::vector<TextRun> Text::Runs() const {
     if (_richText) {
         return ParseRichText(_text);
@@ -47,8 +53,8 @@ std::vector<TextRun> Text::Runs() const {
 float Text::GetPreferredWidth() const {
     if (_preferredWidth < 0.0f) {
         float widest = 0.0f;
-        for (const auto& line : TextRasterizer::Layout(Runs(), _fontSize, 0.0f)) {
-            widest = std::max(widest, TextRasterizer::LineWidth(line, _fontSize));
+        for (const auto& line : TextRasterizer::Layout(Runs(), _fontSize, 0.0f, _fontFace)) {
+            widest = std::max(widest, TextRasterizer::LineWidth(line, _fontSize, _fontFace));
         }
         _preferredWidth = widest;
     }
@@ -59,8 +65,9 @@ float Text::GetPreferredHeight() const {
     const RectTransform* rect = GetRectTransform();
     const float width = _wrap && rect != nullptr ? rect->GetWidth() : 0.0f;
     if (_preferredHeight < 0.0f || _preferredHeightWidth != width) {
-        const auto lines = TextRasterizer::Layout(Runs(), _fontSize, width);
-        _preferredHeight = static_cast<float>(lines.size()) * TextRasterizer::LineHeight(_fontSize);
+        const auto lines = TextRasterizer::Layout(Runs(), _fontSize, width, _fontFace);
+        _preferredHeight =
+            static_cast<float>(lines.size()) * TextRasterizer::LineHeight(_fontSize, _fontFace);
         _preferredHeightWidth = width;
     }
     return _preferredHeight;
@@ -80,11 +87,15 @@ void Text::Draw(RenderBackend& backend) {
     Color rgb = GetColor();
     rgb.a = 1.0f;
     const float alignX = AlignX(_alignment);
+    TextOutline outline = _outline;
+    outline.width = static_cast<int>(std::lround(static_cast<float>(_outline.width) * scale));
     if (!_rendered.texture || _rendered.text != _text || _rendered.pixelSize != pixelSize ||
         _rendered.wrapWidth != wrapWidth || !(_rendered.color == rgb) ||
-        _rendered.alignX != alignX) {
-        auto fresh = TextRasterizer::Render(TextRasterizer::Layout(Runs(), pixelSize, wrapWidth),
-                                            pixelSize, rgb, alignX);
+        _rendered.alignX != alignX || _rendered.face != _fontFace ||
+        !(_rendered.outline == outline)) {
+        auto fresh =
+            TextRasterizer::Render(TextRasterizer::Layout(Runs(), pixelSize, wrapWidth, _fontFace),
+                                   pixelSize, rgb, alignX, _fontFace, outline);
         if (fresh && _rendered.texture) {
             // Keep one texture per label, so that a changing text (a counter) updates it in
             // place instead of leaving a device texture behind every frame.
@@ -99,6 +110,8 @@ void Text::Draw(RenderBackend& backend) {
         _rendered.wrapWidth = wrapWidth;
         _rendered.color = rgb;
         _rendered.alignX = alignX;
+        _rendered.face = _fontFace;
+        _rendered.outline = outline;
     }
     if (!_rendered.texture) {
         return;

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RichText.h"
+#include "engine/ui/TextRasterizer.h"
 
 namespace engine {
 
@@ -40,6 +42,11 @@ public:
         _richText = rich;
         _preferredWidth = _preferredHeight = -1.0f;
     }
+    FontFace GetFontFace() const { return _fontFace; }
+    void SetFontFace(FontFace face);
+    // A line around the glyphs, its width in reference pixels (scaled with the canvas); 0: none.
+    const TextOutline& GetOutline() const { return _outline; }
+    void SetOutline(Color color, int width) { _outline = {color, std::max(0, width)}; }
     bool GetWrap() const { return _wrap; }
     void SetWrap(bool wrap) {
         _wrap = wrap;
@@ -60,11 +67,15 @@ private:
         float wrapWidth = 0.0f;
         Color color;
         float alignX = 0.0f;
+        FontFace face = FontFace::Body;
+        TextOutline outline;
     };
     std::vector<TextRun> Runs() const;
 
     std::string _text;
     int _fontSize = 14;
+    FontFace _fontFace = FontFace::Body;
+    TextOutline _outline;
     TextAnchor _alignment = TextAnchor::UpperLeft;
     bool _richText = true;
     bool _wrap = true;

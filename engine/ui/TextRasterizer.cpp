@@ -16,17 +16,39 @@
 namespace engine {
 namespace {
 
-constexpr const char* kSystemFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
+// Where each face is looked for, in order: the packaged resources (UI/Fonts), then where its
+// Debian package puts it, then (for the display face) a fallback font.
+struct FaceFiles {
+    const char* name;      // file name, also below the resource root's UI/Fonts
+    const char* system;    // absolute path of the installed font
+    const char* package;   // the Debian package that installs it
+    const char* fallback;  // used when the face itself is missing (nullptr: none)
+};
 
-struct FontState {
+const FaceFiles& FilesOf(FontFace face) {
+    static const FaceFiles body{"DejaVuSans.ttf", "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf",
+                                "fonts-dejavu-core", nullptr};
+    static const FaceFiles display{
+        "Comfortaa-Bold.ttf", "/usr/share/fonts/truetype/comfortaa/Comfortaa-Bold.ttf",
+        "fonts-comfortaa", "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf"};
+    return face == FontFace::Display ? display : body;
+}
+
+struct FaceState {
     bool tried = false;
     std::string path;
     std::map<int, TTF_Font*> bySize;
+};
+
+struct FontState {
+    FaceState faces[2];
 
     ~FontState() {
-        for (auto& [size, font] : bySize) {
-            if (font != nullptr) {
-                TTF_CloseFont(font);
+        for (FaceState& face : faces) {
+            for (auto& [size, font] : face.bySize) {
+                if (font != nullptr) {
+                    TTF_CloseFont(font);
+                }
             }
         }
         if (TTF_WasInit() != 0) {
@@ -40,43 +62,68 @@ FontState& State() {
     return state;
 }
 
-const std::string& FontPath() {
-    FontState& s = State();
+FaceState& StateOf(FontFace face) {
+    return State().faces[face == FontFace::Display ? 1 : 0];
+}
+
+bool IsFile(const std::filesystem::path& path) {
+    std::error_code ec;
+    return std::filesystem::is_regular_file(path, ec);
+}
+
+// The face's own file, or empty; `looked` lists the places tried.
+std::string FindOwnFile(const FaceFiles& files, std::string& looked) {
+    std::vector<std::filesystem::path> candidates;
+    if (!Resources::Root().empty()) {
+        candidates.push_back(Resources::Root() / "UI" / "Fonts" / files.name);
+    }
+    candidates.emplace_back(files.system);
+    for (const auto& c : candidates) {
+        looked += (looked.empty() ? "" : ", ") + c.string();
+        if (IsFile(c)) {
+            return c.string();
+        }
+    }
+    return {};
+}
+
+const std::string& FontPath(FontFace face) {
+    FaceState& s = StateOf(face);
     if (s.tried) {
         return s.path;
     }
     s.tried = true;
-    std::vector<std::filesystem::path> candidates;
-    if (!Resources::Root().empty()) {
-        candidates.push_back(Resources::Root() / "UI" / "Fonts" / "DejaVuSans.ttf");
-    }
-    candidates.emplace_back(kSystemFont);
-    std::error_code ec;
-    for (const auto& c : candidates) {
-        if (std::filesystem::is_regular_file(c, ec)) {
-            s.path = c.string();
-            break;
+    const FaceFiles& files = FilesOf(face);
+    std::string looked;
+    s.path = FindOwnFile(files, looked);
+    if (face == FontFace::Display) {
+        if (s.path.empty()) {
+            s.path = files.fallback != nullptr && IsFile(files.fallback)
+                         ? std::string(files.fallback)
+                         : FontPath(FontFace::Body);
+            Log::Warning(std::string("display font ") + files.name + " not found (looked in " +
+                         looked + "; install " + files.package + "): using " +
+                         (s.path.empty() ? std::string("no font") : s.path));
         }
+        return s.path;
     }
-    if (s.path.empty() || (TTF_WasInit() == 0 && TTF_Init() != 0)) {
-        std::string looked;
-        for (const auto& c : candidates) {
-            looked += (looked.empty() ? "" : ", ") + c.string();
-        }
-        Log::Error("font DejaVuSans.ttf not found (looked in " + looked +
-                   "; install fonts-dejavu-core): text is not drawn");
+    if (!s.path.empty() && TTF_WasInit() == 0 && TTF_Init() != 0) {
         s.path.clear();
+    }
+    if (s.path.empty()) {
+        Log::Error(std::string("font ") + files.name + " not found (looked in " + looked +
+                   "; install " + files.package + "): text is not drawn");
     }
     return s.path;
 }
 
-TTF_Font* FontOfSize(int pixelSize) {
-    const std::string& path = FontPath();
-    if (path.empty()) {
+TTF_Font* FontOfSize(int pixelSize, FontFace face) {
+    const std::string& path = FontPath(face);
+    if (path.empty() || FontPath(FontFace::Body).empty()) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
-    FontState& s = State();
+    FaceState& s = StateOf(face);
     auto it = s.bySize.find(pixelSize);
     if (it != s.bySize.end()) {
         return it->second;
@@ -134,15 +181,15 @@ Uint8 ToByte(float v) {
 
 }  // namespace
 
-bool TextRasterizer::FontAvailable() {
-    return !FontPath().empty();
+bool TextRasterizer::FontAvailable(FontFace face) {
+    return !FontPath(FontFace::Body).empty() && !FontPath(face).empty();
 }
 
-float TextRasterizer::MeasureWidth(std::string_view utf8, int pixelSize) {
+float TextRasterizer::MeasureWidth(std::string_view utf8, int pixelSize, FontFace face) {
     if (utf8.empty()) {
         return 0.0f;
     }
-    TTF_Font* font = FontOfSize(pixelSize);
+    TTF_Font* font = FontOfSize(pixelSize, face);
     const std::string text(utf8);
     int w = 0;
     if (font == nullptr || TTF_SizeUTF8(font, text.c_str(), &w, nullptr) != 0) {
@@ -151,22 +198,22 @@ float TextRasterizer::MeasureWidth(std::string_view utf8, int pixelSize) {
     return static_cast<float>(w);
 }
 
-float TextRasterizer::LineHeight(int pixelSize) {
-    TTF_Font* font = FontOfSize(pixelSize);
+float TextRasterizer::LineHeight(int pixelSize, FontFace face) {
+    TTF_Font* font = FontOfSize(pixelSize, face);
     return font != nullptr ? static_cast<float>(TTF_FontLineSkip(font))
                            : 1.2f * static_cast<float>(pixelSize);
 }
 
-float TextRasterizer::LineWidth(const TextLineRuns& line, int pixelSize) {
+float TextRasterizer::LineWidth(const TextLineRuns& line, int pixelSize, FontFace face) {
     float w = 0.0f;
     for (const TextRun& run : line) {
-        w += MeasureWidth(run.text, pixelSize);
+        w += MeasureWidth(run.text, pixelSize, face);
     }
     return w;
 }
 
 std::vector<TextLineRuns> TextRasterizer::Layout(const std::vector<TextRun>& runs, int pixelSize,
-                                                 float maxWidth) {
+                                                 float maxWidth, FontFace face) {
     std::vector<TextLineRuns> lines(1);
     float width = 0.0f;
     for (const Piece& piece : SplitWords(runs)) {
@@ -175,13 +222,13 @@ std::vector<TextLineRuns> TextRasterizer::Layout(const std::vector<TextRun>& run
             width = 0.0f;
             continue;
         }
-        const float w = MeasureWidth(piece.text, pixelSize);
+        const float w = MeasureWidth(piece.text, pixelSize, face);
         // The trailing spaces of a word may hang over the edge.
         std::string_view word = piece.text;
         while (!word.empty() && word.back() == ' ') {
             word.remove_suffix(1);
         }
-        const float wordWidth = MeasureWidth(word, pixelSize);
+        const float wordWidth = MeasureWidth(word, pixelSize, face);
         if (maxWidth > 0.0f && width > 0.0f && width + wordWidth > maxWidth + 0.5f) {
             lines.emplace_back();
             width = 0.0f;
@@ -193,8 +240,9 @@ std::vector<TextLineRuns> TextRasterizer::Layout(const std::vector<TextRun>& run
 }
 
 std::shared_ptr<Texture> TextRasterizer::Render(const std::vector<TextLineRuns>& lines,
-                                                int pixelSize, Color color, float alignX) {
-    TTF_Font* font = FontOfSize(pixelSize);
+                                                int pixelSize, Color color, float alignX,
+                                                FontFace face, TextOutline outline) {
+    TTF_Font* font = FontOfSize(pixelSize, face);
     if (font == nullptr || lines.empty()) {
         return nullptr;
     }
@@ -202,11 +250,12 @@ std::shared_ptr<Texture> TextRasterizer::Render(const std::vector<TextLineRuns>&
     std::vector<float> widths;
     float maxWidth = 0.0f;
     for (const auto& line : lines) {
-        widths.push_back(LineWidth(line, pixelSize));
+        widths.push_back(LineWidth(line, pixelSize, face));
         maxWidth = std::max(maxWidth, widths.back());
     }
-    const int w = static_cast<int>(std::ceil(maxWidth));
-    const int h = lineHeight * static_cast<int>(lines.size());
+    const int border = std::clamp(outline.width, 0, pixelSize);
+    const int w = static_cast<int>(std::ceil(maxWidth)) + 2 * border;
+    const int h = lineHeight * static_cast<int>(lines.size()) + 2 * border;
     if (w <= 0 || h <= 0) {
         return nullptr;
     }
@@ -224,12 +273,28 @@ std::shared_ptr<Texture> TextRasterizer::Render(const std::vector<TextLineRuns>&
             const Color c = run.color.value_or(color);
             const SDL_Color fg{ToByte(c.r), ToByte(c.g), ToByte(c.b),
                                ToByte(run.color ? c.a : 1.0f)};
+            const int top = static_cast<int>(li) * lineHeight;
+            if (border > 0) {
+                // The outline is the glyphs grown by the border, drawn first; the glyphs go
+                // over it, blended, so their soft edges meet the outline's colour.
+                const SDL_Color line{ToByte(outline.color.r), ToByte(outline.color.g),
+                                     ToByte(outline.color.b), ToByte(outline.color.a)};
+                TTF_SetFontOutline(font, border);
+                SDL_Surface* around = TTF_RenderUTF8_Blended(font, run.text.c_str(), line);
+                TTF_SetFontOutline(font, 0);
+                if (around != nullptr) {
+                    SDL_SetSurfaceBlendMode(around, SDL_BLENDMODE_BLEND);
+                    SDL_Rect dst{x, top, around->w, around->h};
+                    SDL_BlitSurface(around, nullptr, canvas, &dst);
+                    SDL_FreeSurface(around);
+                }
+            }
             SDL_Surface* glyphs = TTF_RenderUTF8_Blended(font, run.text.c_str(), fg);
             if (glyphs == nullptr) {
                 continue;
             }
-            SDL_SetSurfaceBlendMode(glyphs, SDL_BLENDMODE_NONE);
-            SDL_Rect dst{x, static_cast<int>(li) * lineHeight, glyphs->w, glyphs->h};
+            SDL_SetSurfaceBlendMode(glyphs, border > 0 ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+            SDL_Rect dst{x + border, top + border, glyphs->w, glyphs->h};
             SDL_BlitSurface(glyphs, nullptr, canvas, &dst);
             x += glyphs->w;
             SDL_FreeSurface(glyphs);
