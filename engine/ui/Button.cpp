@@ -14,6 +14,24 @@ void Button::OnPointerClick(const PointerEventData& /*data*/) {
     Press();
 }
 
+void Button::SetPressedSprite(Image& image, std::shared_ptr<Sprite> pressed) {
+    ShowPressed(false);
+    _swapImage = image;
+    _normalSprite = image.GetSprite();
+    _pressedSprite = std::move(pressed);
+}
+
+void Button::OnDisable() {
+    ShowPressed(false);
+}
+
+void Button::ShowPressed(bool pressed) {
+    _pressed = pressed && _interactable;
+    if (Image* image = _swapImage.Get(); image != nullptr && _pressedSprite) {
+        image->SetSprite(_pressed ? _pressedSprite : _normalSprite);
+    }
+}
+
 ClickSubscription::ClickSubscription(Button& button, std::function<void()> onClick)
     : _button(button), _id(button.OnClick().AddListener(std::move(onClick))) {}
 

@@ -1,16 +1,19 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "engine/core/Component.h"
 #include "engine/core/Ref.h"
 #include "engine/core/UiEvent.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/PointerEvents.h"
 
 namespace engine {
 
 // A clickable UI object: a press and release over it (on its raycast target graphics) invokes
-// the click listeners, unless the button is not interactable.
+// the click listeners, unless the button is not interactable. With a pressed sprite, its image
+// shows that sprite from the press until the release.
 class Button : public Component, public IPointerClickHandler {
 public:
     using ClickEvent = UiEvent<>;
@@ -22,11 +25,25 @@ public:
     // A click as if from the pointer (interactable and active only).
     void Press();
 
+    // `image` shows `pressed` while the button is held down, and its own sprite otherwise.
+    void SetPressedSprite(Image& image, std::shared_ptr<Sprite> pressed);
+    bool IsPressed() const { return _pressed; }
+    // Called by the UI system when a press on this button begins and when it ends (released,
+    // dragged away or cut short). It takes no part in event routing, so a button inside a scroll
+    // view still lets the view hear the press.
+    void ShowPressed(bool pressed);
+
     void OnPointerClick(const PointerEventData& data) override;
+    // Lets go of the pressed look (a press cut short never leaves it stuck).
+    void OnDisable() override;
 
 private:
     ClickEvent _onClick;
     bool _interactable = true;
+    bool _pressed = false;
+    Ref<Image> _swapImage;
+    std::shared_ptr<Sprite> _normalSprite;
+    std::shared_ptr<Sprite> _pressedSprite;
 };
 
 // A subscription to a button's click stream; it ends when this object is destroyed or

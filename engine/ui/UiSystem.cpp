@@ -6,6 +6,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
 #include "engine/input/Input.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/RectTransform.h"
@@ -38,6 +39,14 @@ Component* FindHandler(GameObject* object) {
         }
     }
     return nullptr;
+}
+
+// The pressed look of the button that a press began on: on from the press until its release or
+// until it turns into a drag (which never clicks).
+void ShowPressed(const Ref<Component>& clickHandler, bool pressed) {
+    if (auto* button = dynamic_cast<Button*>(clickHandler.Get())) {
+        button->ShowPressed(pressed);
+    }
 }
 
 template <class T, class F>
@@ -188,12 +197,14 @@ void UiSystem::Deliver(const GestureEvent& g) {
             _press.downHandler = FindHandler<IPointerDownHandler>(hit);
             _press.clickHandler = FindHandler<IPointerClickHandler>(hit);
             _press.dragHandler = FindHandler<IDragHandler>(hit);
+            ShowPressed(_press.clickHandler, true);
             ::engine::Deliver<IPointerDownHandler>(
                 _press.downHandler, "OnPointerDown",
                 [&](IPointerDownHandler& h) { h.OnPointerDown(data); });
             break;
         }
         case GestureType::BeginDrag:
+            ShowPressed(_press.clickHandler, false);
             ::engine::Deliver<IDragHandler>(_press.dragHandler, "OnBeginDrag",
                                             [&](IDragHandler& h) { h.OnBeginDrag(data); });
             break;
@@ -204,9 +215,11 @@ void UiSystem::Deliver(const GestureEvent& g) {
         case GestureType::EndDrag:
             ::engine::Deliver<IDragHandler>(_press.dragHandler, "OnEndDrag",
                                             [&](IDragHandler& h) { h.OnEndDrag(data); });
+            ShowPressed(_press.clickHandler, false);
             _press = {};
             break;
         case GestureType::PointerUp:
+            ShowPressed(_press.clickHandler, false);
             if (Component* down = _press.downHandler.Get()) {
                 Ref<Component> up = FindHandler<IPointerUpHandler>(&down->GetGameObject());
                 ::engine::Deliver<IPointerUpHandler>(

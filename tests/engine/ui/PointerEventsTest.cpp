@@ -157,6 +157,46 @@ TEST_F(PointerEventsTest, DragSurfaceReportsBeginMovesAndEndAfterTheThreshold) {
     EXPECT_TRUE(events.empty());
 }
 
+// A button with a pressed sprite shows it from the press to the release, whether the release
+// clicks or not; a press that turns into a drag (a scroll over a list entry) lets it go at once,
+// and the scroll view under the button still hears the press.
+TEST_F(PointerEventsTest, PressedSpriteShowsWhileTheButtonIsHeld) {
+    auto picture = std::make_shared<engine::Texture>(4, 4);
+    auto normal = std::make_shared<engine::Sprite>(picture, engine::PixelRect{0, 0, 2, 4});
+    auto pressed = std::make_shared<engine::Sprite>(picture, engine::PixelRect{2, 0, 2, 4});
+    auto [view, content, scroll] = MakeScrollView(false);
+    int clicks = 0;
+    engine::Button& button = MakeButton(content, "entry", {100.0f, -100.0f}, clicks);
+    auto* image = button.GetGameObject().GetComponent<engine::Image>();
+    image->SetSprite(normal);
+    button.SetPressedSprite(*image, pressed);
+    Frame();
+    const Vector2 at = Rect(button.GetGameObject()).GetWorldRect().Center();
+
+    Pointer(Phase::Down, at);
+    EXPECT_EQ(image->GetSprite(), pressed);
+    Pointer(Phase::Up, at);
+    EXPECT_EQ(image->GetSprite(), normal);
+    EXPECT_EQ(clicks, 1);
+
+    Pointer(Phase::Down, at);
+    Pointer(Phase::Up, {5.0f, 5.0f});  // released elsewhere: no click, the look still returns
+    EXPECT_EQ(image->GetSprite(), normal);
+
+    Pointer(Phase::Down, at);
+    Pointer(Phase::Move, {at.x, at.y + 80.0f});
+    EXPECT_EQ(image->GetSprite(), normal);
+    EXPECT_GT(Rect(content).GetAnchoredPosition().y, 0.0f);
+    Pointer(Phase::Up, {at.x, at.y + 80.0f});
+    EXPECT_EQ(clicks, 1);
+
+    // Not interactable: no pressed look either.
+    button.SetInteractable(false);
+    Pointer(Phase::Down, at);
+    EXPECT_EQ(image->GetSprite(), normal);
+    Pointer(Phase::Up, at);
+}
+
 TEST_F(PointerEventsTest, ScrollViewDragsItsContentAndSpringsBackAtTheEnds) {
     auto [view, content, scroll] = MakeScrollView(true);
     // Drag up by 200: the content follows.
