@@ -53,8 +53,8 @@ def button(w, h, rgb, pressed, glyph=None):
 
 BUTTONS = {
     # kind: (reference size, colour, glyph drawn on the plate)
-    "primary": ((220, 84), P.ORANGE, None),
-    "secondary": ((220, 84), P.SKYBTN, None),
+    "primary": ((190, 76), P.ORANGE, None),
+    "secondary": ((190, 76), P.SKYBTN, None),
     "start": ((320, 112), P.MINT, None),
     "close": ((76, 76), P.CORAL, I.cross),
     "back": ((76, 76), P.SKYBTN, I.back_arrow),
@@ -102,20 +102,32 @@ def panel(w, h, title_band=False):
 
 
 def title_bar(w=320, h=72):
+    """A ribbon: the band in front, its two notched tails folded behind it."""
     s, c = D.surface(w * X, h * X)
     m = MARGIN
-    bw, bh = w * X - 2 * m, h * X - 2 * m - 6
-    # Ribbon ends tucked behind the band.
+    bh = h * X - 2 * m - 26
+    tail_w, drop = 70, 22
     for side in (-1, 1):
-        ex = m if side < 0 else m + bw
-        c.move_to(ex, m + bh * 0.3)
-        c.line_to(ex - side * bh * 0.0, m + bh * 1.05)
-        c.line_to(ex + side * bh * 0.0 - side * bh * 0.55, m + bh * 0.8)
+        outer = m if side < 0 else w * X - m
+        inner = outer - side * (tail_w + 40)
+        top, bot = m + drop, m + drop + bh
+        c.move_to(inner, top)
+        c.line_to(outer, top)
+        c.line_to(outer - side * 26, (top + bot) / 2)
+        c.line_to(outer, bot)
+        c.line_to(inner, bot)
         c.close_path()
-    D.rgba(c, P.shade(P.ORANGE, 0.7))
-    c.fill_preserve()
-    D.stroke(c)
-    _plate(c, m + bh * 0.35, m, bw - bh * 0.7, bh, bh * 0.3, P.ORANGE, lip=8)
+        D.fill_outline(c, P.shade(P.ORANGE, 0.78), top, bot)
+        # The fold where the tail meets the band.
+        fx = m + tail_w if side < 0 else w * X - m - tail_w
+        c.move_to(fx, m + bh)
+        c.line_to(fx, bot)
+        c.line_to(fx + side * 22, m + bh)
+        c.close_path()
+        D.rgba(c, P.shade(P.ORANGE, 0.5))
+        c.fill_preserve()
+        D.stroke(c)
+    _plate(c, m + tail_w, m, w * X - 2 * (m + tail_w), bh + 10, 22, P.ORANGE, lip=10)
     return s
 
 
