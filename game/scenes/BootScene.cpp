@@ -9,14 +9,16 @@
 #include "game/frame/SceneTransitionManager.h"
 #include "game/frame/StartupOptions.h"
 #include "game/scenes/FrameScenes.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/UiBuild.h"
 
 namespace game {
 
-void BuildMainCamera(engine::Color background) {
+engine::Camera& BuildMainCamera(engine::Color background) {
     auto& camera = engine::GameObject::Create("MainCamera").AddComponent<engine::Camera>();
     camera.SetBackgroundColor(background);
     camera.GetTransform().SetPosition({0, 0, -10});
+    return camera;
 }
 
 // The boot scene: the boot component, and the first kept root with the services every later scene
@@ -43,8 +45,9 @@ void BuildBootScene(engine::Scene&, int firstScene) {
     // The cover sits above every other canvas and takes the touches while it is up.
     engine::Canvas& fadeCanvas = ui_build::MakeCanvas("FadeCanvas", 1000, &services.GetTransform());
     auto& fade = fadeCanvas.GetGameObject().AddComponent<FadeManager>();
-    engine::Image& cover = ui_build::MakeImage("Cover", fadeCanvas.GetTransform(),
-                                               ui_build::Stretch(), engine::Color::Black(), true);
+    engine::Image& cover = ui_build::MakeStretchedPicture(
+        "Cover", fadeCanvas.GetTransform(), "UI/Fade/fade_cover", ui_build::Stretch());
+    cover.SetRaycastTarget(true);
     auto& animator = fadeCanvas.GetGameObject().AddComponent<engine::Animator>();
     animator.SetController("Anim/Fade");
     fade._fadeImage = cover;

@@ -3,6 +3,10 @@
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
 
+namespace engine {
+class Camera;
+}
+
 namespace game {
 
 class ApplicationQuitDialog;
@@ -17,6 +21,6 @@ void BuildTitleScene(engine::Scene& scene);
 engine::Template<ApplicationQuitDialog> ApplicationQuitDialogTemplate();
 
 // A camera named "MainCamera" clearing to `background` (every scene brings its own).
-void BuildMainCamera(engine::Color background);
+engine::Camera& BuildMainCamera(engine::Color background);
 
 }  // namespace game

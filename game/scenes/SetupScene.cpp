@@ -3,6 +3,7 @@
 #include "game/frame/DialogManager.h"
 #include "game/frame/SetupManager.h"
 #include "game/scenes/FrameScenes.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/UiBuild.h"
 #include "game/ui/SyncAnimator.h"
 
@@ -18,8 +19,9 @@ void BuildSetupScene(engine::Scene&) {
     engine::Canvas& dialogCanvas =
         ui_build::MakeCanvas("DialogCanvas", 500, &services.GetTransform());
     auto& dialogs = dialogCanvas.GetGameObject().AddComponent<DialogManager>();
-    engine::Image& filter = ui_build::MakeImage("Filter", dialogCanvas.GetTransform(),
-                                                ui_build::Stretch(), {0, 0, 0, 0.6f}, true);
+    engine::Image& filter = ui_build::MakeStretchedPicture("Filter", dialogCanvas.GetTransform(),
+                                                           "UI/Dialog/filter", ui_build::Stretch());
+    filter.SetRaycastTarget(true);
     filter.GetGameObject().SetActive(false);
     dialogs._filter = filter.GetGameObject();
     dialogs._dialogRoot =
@@ -35,17 +37,20 @@ engine::Template<ApplicationQuitDialog> ApplicationQuitDialogTemplate() {
         engine::RectTransform& root =
             ui_build::MakeRect("ApplicationQuitDialog", *parent, ui_build::Stretch());
         auto& dialog = root.GetGameObject().AddComponent<ApplicationQuitDialog>();
-        engine::Image& panel =
-            ui_build::MakeImage("Panel", root, ui_build::Centered({0, 0}, {440, 260}),
-                                {0.15f, 0.17f, 0.22f, 1.0f}, true);
-        ui_build::MakeText("Message", panel.GetTransform(), ui_build::Centered({0, 55}, {400, 60}),
-                           "Quit the game?", 32, engine::Color::White());
-        engine::Button& yes = ui_build::MakeButton("YesButton", panel.GetTransform(),
-                                                   ui_build::Centered({-100, -60}, {160, 70}),
-                                                   "Yes", {0.75f, 0.3f, 0.3f, 1.0f});
-        engine::Button& no = ui_build::MakeButton("NoButton", panel.GetTransform(),
-                                                  ui_build::Centered({100, -60}, {160, 70}), "No",
-                                                  {0.35f, 0.4f, 0.48f, 1.0f});
+        engine::Image& panel = ui_build::MakePicture("Panel", root, "UI/Dialog/panel", {0, 0});
+        panel.SetRaycastTarget(true);
+        ui_build::MakePicture("TitleBar", panel.GetTransform(), "UI/Dialog/title_bar", {0, 0},
+                              {0.5f, 1.0f});
+        ui_build::MakeDisplayText("Title", panel.GetTransform(),
+                                  {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.5f}, {0, 4}, {280, 56}}, "Quit",
+                                  32);
+        ui_build::MakeText("Message", panel.GetTransform(), ui_build::Centered({0, 30}, {400, 60}),
+                           "Quit the game?", 30, ui_build::palette::Ink)
+            .SetFontFace(engine::FontFace::Display);
+        engine::Button& yes = ui_build::MakePictureButton("YesButton", panel.GetTransform(),
+                                                          "primary", {-104, -72}, "Yes");
+        engine::Button& no = ui_build::MakePictureButton("NoButton", panel.GetTransform(),
+                                                         "secondary", {104, -72}, "No");
         engine::Ref<ApplicationQuitDialog> self = dialog;
         yes.OnClick().AddListener([self] {
             if (self)
