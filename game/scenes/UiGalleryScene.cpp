@@ -3,12 +3,12 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Log.h"
-#include "engine/core/Resources.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Layout.h"
 #include "game/ingame/HpGaugeController.h"
 #include "game/scenes/DevScenes.h"
 #include "game/scenes/FrameScenes.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/UiBuild.h"
 #include "game/scenes/UiGallery.h"
 #include "game/ui/AnimationCountText.h"
@@ -25,6 +25,7 @@ namespace game {
 namespace {
 
 using ui_build::Centered;
+using ui_build::LoadPicture;
 using ui_build::Placement;
 
 const engine::Color Ink{0.16f, 0.13f, 0.27f, 1.0f};
@@ -32,22 +33,11 @@ const engine::Color Card{1.0f, 1.0f, 1.0f, 0.82f};
 const engine::Color Caption{0.42f, 0.38f, 0.55f, 1.0f};
 constexpr float CardWidth = 500.0f;
 
-// A picture of the packaged resources; a missing one is named in the log and the image keeps its
-// plain colour.
-std::shared_ptr<engine::Sprite> LoadPicture(const std::string& path) {
-    engine::RegisterSpriteLoaders();
-    auto sprite = engine::Resources::Load<engine::Sprite>(path);
-    if (!sprite) {
-        engine::Log::Error(path + ": picture not found");
-    }
-    return sprite;
-}
-
+// A picture stretched over its placement (the kit's helper, with the arguments in this file's
+// order).
 engine::Image& MakePicture(const std::string& name, engine::Transform& parent,
                            const Placement& placement, const std::string& path) {
-    engine::Image& image = ui_build::MakeImage(name, parent, placement, engine::Color::White());
-    image.SetSprite(LoadPicture(path));
-    return image;
+    return ui_build::MakeStretchedPicture(name, parent, path, placement);
 }
 
 // A light card with the name of what it shows in its top-left corner.
