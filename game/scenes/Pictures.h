@@ -19,7 +19,6 @@ namespace game::ui_build {
 namespace palette {
 inline constexpr engine::Color Ink{0.176f, 0.145f, 0.278f, 1.0f};
 inline constexpr engine::Color Cream{1.0f, 0.969f, 0.91f, 1.0f};
-inline constexpr engine::Color Sun{1.0f, 0.773f, 0.239f, 1.0f};
 }  // namespace palette
 
 // The outline of display text, in reference pixels.

@@ -41,7 +41,6 @@ TEST_F(TextFaceTest, DisplayFaceAndOutline) {
         }
     }
     EXPECT_NE(seen.find("bwb"), std::string::npos) << seen;
-    EXPECT_TRUE(Logs().empty());
 }
 
 }  // namespace

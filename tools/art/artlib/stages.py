@@ -342,7 +342,7 @@ def build(out):
         out.png(folder + "wall_tile.png", wall_tile(t), "1 x 1 u, seamless")
         out.png(folder + "ledge.png", ledge(t), "2 x 0.5 u")
         out.png(folder + "hold.png", hold(t), "0.5 x 0.5 u")
-        out.png(folder + "goal.png", goal(t), "1.2 x 1.8 u, pivot bottom")
+        out.png(folder + "goal.png", goal(t), "1.2 x 1.8 u")
         out.png(folder + "safe_zone.png", safe_zone(), "2 x 1 u, stretches")
         out.png(folder + "background.png", background(t), "5.4 x 9.6 u")
         out.png(folder + "background_tile.png", background_tile(t), "tiles upwards")
