@@ -1,16 +1,21 @@
 #include "engine/platform/PreferenceStore.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/file.h>
+#include <unistd.h>
 
-#include <array>
 #include <bit>
+#include <cerrno>
 #include <chrono>
+#include <climits>
 #include <ctime>
 #include <memory>
 #include <system_error>
 #include <thread>
 
 #include "engine/core/Log.h"
+#include "engine/platform/PreferenceDatabase.h"
 #include "engine/platform/UserPaths.h"
 
 namespace engine {
@@ -18,137 +23,7 @@ namespace {
 
 constexpr int kBusyTimeoutMs = 10'000;
 
-enum Statement : std::size_t {
-    kSet,
-    kGet,
-    kDelete,
-    kDeleteAll,
-    kEntries,
-    kBegin,
-    kCommit,
-    kRollback,
-    kCheckpoint,
-    kStatementCount
-};
-
-constexpr std::array<const char*, kStatementCount> kSql = {
-    "INSERT OR REPLACE INTO preferences (key, type, value) VALUES (?1, ?2, ?3)",
-    "SELECT type, value FROM preferences WHERE key = ?1",
-    "DELETE FROM preferences WHERE key = ?1",
-    "DELETE FROM preferences",
-    "SELECT key, type, value FROM preferences ORDER BY key",
-    "BEGIN IMMEDIATE",
-    "COMMIT",
-    "ROLLBACK",
-    "PRAGMA wal_checkpoint(PASSIVE)",
-};
-
-constexpr const char* kSetup =
-    "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
-    "CREATE TABLE IF NOT EXISTS preferences ("
-    " key TEXT PRIMARY KEY NOT NULL,"
-    " type INTEGER NOT NULL,"
-    " value NOT NULL) WITHOUT ROWID;";
-
-// An open database with its prepared statements.
-class Database {
-public:
-    ~Database() {
-        for (sqlite3_stmt* s : _statements) {
-            sqlite3_finalize(s);
-        }
-        sqlite3_close_v2(_db);
-    }
-
-    // Opens and checks the database; returns the SQLite result code (SQLITE_OK on success) and
-    // the reason in `error`.
-    int Open(const std::string& path, std::string& error) {
-        int rc = sqlite3_open_v2(path.c_str(), &_db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE,
-                                 nullptr);
-        if (rc != SQLITE_OK) {
-            error = _db != nullptr ? sqlite3_errmsg(_db) : sqlite3_errstr(rc);
-            return rc;
-        }
-        sqlite3_extended_result_codes(_db, 1);
-        sqlite3_busy_timeout(_db, kBusyTimeoutMs);
-        // Another process setting up the same file at this moment holds locks that the busy
-        // handler does not always wait for (switching the journal mode, recovering the log), so
-        // the set-up is retried for as long as the busy timeout.
-        const auto deadline =
-            std::chrono::steady_clock::now() + std::chrono::milliseconds(kBusyTimeoutMs);
-        do {
-            rc = Setup(error);
-            if (!IsBusy(rc)) {
-                break;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        } while (std::chrono::steady_clock::now() < deadline);
-        if (rc != SQLITE_OK) {
-            return rc;
-        }
-        for (std::size_t i = 0; i < kStatementCount; ++i) {
-            rc = sqlite3_prepare_v3(_db, kSql[i], -1, SQLITE_PREPARE_PERSISTENT, &_statements[i],
-                                    nullptr);
-            if (rc != SQLITE_OK) {
-                error = sqlite3_errmsg(_db);
-                return rc;
-            }
-        }
-        return SQLITE_OK;
-    }
-
-    sqlite3* Handle() const { return _db; }
-
-    // A statement ready to bind: reset, bindings cleared.
-    sqlite3_stmt* Get(Statement which) {
-        sqlite3_stmt* s = _statements[which];
-        sqlite3_reset(s);
-        sqlite3_clear_bindings(s);
-        return s;
-    }
-
-private:
-    static bool IsBusy(int rc) {
-        return (rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED;
-    }
-
-    int Setup(std::string& error) {
-        char* message = nullptr;
-        const int rc = sqlite3_exec(_db, kSetup, nullptr, nullptr, &message);
-        if (rc != SQLITE_OK) {
-            error = message != nullptr ? message : sqlite3_errstr(rc);
-            sqlite3_free(message);
-            return rc;
-        }
-        return QuickCheck(error);
-    }
-
-    int QuickCheck(std::string& error) {
-        sqlite3_stmt* s = nullptr;
-        int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &s, nullptr);
-        if (rc == SQLITE_OK) {
-            rc = sqlite3_step(s);
-            if (rc == SQLITE_ROW) {
-                const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s, 0));
-                const std::string result = text != nullptr ? text : "";
-                rc = result == "ok" ? SQLITE_OK : SQLITE_CORRUPT;
-                if (rc != SQLITE_OK) {
-                    error = "integrity check: " + result;
-                }
-            } else {
-                error = sqlite3_errmsg(_db);
-            }
-        } else {
-            error = sqlite3_errmsg(_db);
-        }
-        sqlite3_finalize(s);
-        return rc;
-    }
-
-    sqlite3* _db = nullptr;
-    std::array<sqlite3_stmt*, kStatementCount> _statements{};
-};
+using Database = PreferenceDatabase;
 
 struct StoreState {
     std::unique_ptr<Database> db;
@@ -158,13 +33,6 @@ struct StoreState {
 StoreState& State() {
     static StoreState state;
     return state;
-}
-
-// Whether a failed open means the file itself is unusable (as opposed to busy or unreadable).
-bool IsDamaged(int rc) {
-    const int primary = rc & 0xFF;
-    return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_ERROR ||
-           primary == SQLITE_SCHEMA || primary == SQLITE_MISMATCH;
 }
 
 std::string Timestamp() {
@@ -200,10 +68,85 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     return aside;
 }
 
+// An exclusive lock on the lock file beside a store, held while this object lives.
+class StoreLock {
+public:
+    explicit StoreLock(const std::filesystem::path& file)
+        : _fd(open((file.string() + ".lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644)) {
+        while (_fd >= 0 && flock(_fd, LOCK_EX) != 0 && errno == EINTR) {
+        }
+    }
+    ~StoreLock() {
+        if (_fd >= 0) {
+            close(_fd);
+        }
+    }
+    StoreLock(const StoreLock&) = delete;
+    StoreLock& operator=(const StoreLock&) = delete;
+
+private:
+    int _fd;
+};
+
+// Replaces a damaged store file by a fresh database (keeping the old one aside), unless another
+// process has done so already. Returns the result of opening what is then at `file`.
+int ReplaceDamaged(const std::filesystem::path& file, std::unique_ptr<Database>& db,
+                   std::string& error) {
+    // Only the holder of the lock decides: the file is checked again under it, and a process that
+    // found the damage at the same moment as another opens the fresh database the other left.
+    const StoreLock lock(file);
+    db = std::make_unique<Database>();
+    int rc = db->Open(file, Database::Mode::ReadWrite, kBusyTimeoutMs, error);
+    if (!Database::IsDamaged(rc)) {
+        return rc;
+    }
+    db.reset();
+    const std::filesystem::path aside = MoveAside(file);
+    if (aside.empty()) {
+        return rc;
+    }
+    Log::Error("The saved data file " + file.string() + " is not a readable database (" + error +
+               "). It was kept as " + aside.string() +
+               " and the game starts with empty saved data.");
+    db = std::make_unique<Database>();
+    return db->Open(file, Database::Mode::ReadWrite, kBusyTimeoutMs, error);
+}
+
+// Whether SQLite or the file system cannot take a path this long; `error` then says which limit.
+bool PathTooLong(const std::filesystem::path& file, std::string& error) {
+    std::error_code ec;
+    const std::string absolute = std::filesystem::absolute(file, ec).string();
+    for (const auto& part : std::filesystem::path(absolute)) {
+        if (part.native().size() > NAME_MAX) {
+            error = "the name " + part.native().substr(0, 24) + "... in its path is " +
+                    std::to_string(part.native().size()) +
+                    " bytes long; the file system allows at most " + std::to_string(NAME_MAX) +
+                    " bytes per name";
+            return true;
+        }
+    }
+    if (absolute.size() > Database::MaxPathBytes()) {
+        error = "its path is " + std::to_string(absolute.size()) +
+                " bytes long; the database library allows at most " +
+                std::to_string(Database::MaxPathBytes()) + " bytes";
+        return true;
+    }
+    return false;
+}
+
+std::string UtcTimestamp() {
+    const std::time_t now = std::chrono::system_clock::to_time_t(std::chrono::system_clock::now());
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    char buffer[32];
+    std::strftime(buffer, sizeof buffer, "%Y-%m-%dT%H:%M:%SZ", &utc);
+    return buffer;
+}
+
 bool OpenInMemory() {
     auto db = std::make_unique<Database>();
     std::string error;
-    if (db->Open(":memory:", error) != SQLITE_OK) {
+    if (db->Open(":memory:", Database::Mode::ReadWrite, kBusyTimeoutMs, error) != SQLITE_OK) {
         Log::Error("cannot create the in-memory preference store: " + error);
         return false;
     }
@@ -230,13 +173,11 @@ void BindText(sqlite3_stmt* s, int index, std::string_view text) {
 
 // Runs a statement that returns no rows.
 bool Run(sqlite3_stmt* s) {
-    const int rc = sqlite3_step(s);
-    sqlite3_reset(s);
-    return rc == SQLITE_DONE;
+    return Database::Run(s) == SQLITE_DONE;
 }
 
 bool Put(const PreferenceEntry& entry) {
-    sqlite3_stmt* s = Db()->Get(kSet);
+    sqlite3_stmt* s = Db()->Get(Database::kSet);
     BindText(s, 1, entry.key);
     sqlite3_bind_int(s, 2, static_cast<int>(entry.type));
     switch (entry.type) {
@@ -290,12 +231,57 @@ std::optional<PreferenceEntry> ReadEntry(sqlite3_stmt* s, int first) {
     return e;
 }
 
+// Reads every row of a (key, type, value) query; returns the result code of the last step
+// (SQLITE_DONE when all were read).
+int ReadEntries(sqlite3_stmt* s, std::vector<PreferenceEntry>& entries) {
+    if (s == nullptr) {
+        return SQLITE_ERROR;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
+        auto e = ReadEntry(s, 1);
+        if (!e) {
+            Log::Warning("preference store: the entry \"" + ColumnText(s, 0) +
+                         "\" has an unknown type and is skipped");
+            continue;
+        }
+        e->key = ColumnText(s, 0);
+        entries.push_back(std::move(*e));
+    }
+    sqlite3_reset(s);
+    return rc;
+}
+
+struct StatementDeleter {
+    void operator()(sqlite3_stmt* s) const { sqlite3_finalize(s); }
+};
+using StatementPtr = std::unique_ptr<sqlite3_stmt, StatementDeleter>;
+
+StatementPtr ListStatement(sqlite3* db, const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    return StatementPtr(s);
+}
+
+int ReadDamagedValues(sqlite3* db, std::vector<DamagedValue>& values) {
+    const StatementPtr s =
+        ListStatement(db, "SELECT key, value, time FROM damaged_values ORDER BY rowid");
+    if (!s) {
+        return SQLITE_ERROR;
+    }
+    int rc = SQLITE_ROW;
+    while ((rc = sqlite3_step(s.get())) == SQLITE_ROW) {
+        values.push_back({ColumnText(s.get(), 0), ColumnText(s.get(), 1), ColumnText(s.get(), 2)});
+    }
+    return rc;
+}
+
 std::optional<PreferenceEntry> Lookup(std::string_view key) {
     Database* db = Db();
     if (db == nullptr) {
         return std::nullopt;
     }
-    sqlite3_stmt* s = db->Get(kGet);
+    sqlite3_stmt* s = db->Get(Database::kGet);
     BindText(s, 1, key);
     const int rc = sqlite3_step(s);
     std::optional<PreferenceEntry> result;
@@ -312,24 +298,21 @@ std::optional<PreferenceEntry> Lookup(std::string_view key) {
 
 bool PreferenceStore::Open(const std::filesystem::path& directory) {
     Close();
-    std::error_code ec;
-    std::filesystem::create_directories(directory, ec);
     const std::filesystem::path file = directory / FileName;
-    auto db = std::make_unique<Database>();
     std::string error;
-    int rc = db->Open(file.string(), error);
-    if (rc != SQLITE_OK && IsDamaged(rc)) {
-        db.reset();
-        const std::filesystem::path aside = MoveAside(file);
-        if (!aside.empty()) {
-            Log::Error("The saved data file " + file.string() + " is not a readable database (" +
-                       error + "). It was kept as " + aside.string() +
-                       " and the game starts with empty saved data.");
-            db = std::make_unique<Database>();
-            rc = db->Open(file.string(), error);
+    std::unique_ptr<Database> db;
+    int rc = SQLITE_CANTOPEN;
+    if (!PathTooLong(file, error)) {
+        std::error_code ec;
+        std::filesystem::create_directories(directory, ec);
+        db = std::make_unique<Database>();
+        rc = db->Open(file, Database::Mode::ReadWrite, kBusyTimeoutMs, error);
+        if (Database::IsDamaged(rc)) {
+            db.reset();
+            rc = ReplaceDamaged(file, db, error);
         }
     }
-    if (rc != SQLITE_OK || !db) {
+    if (rc != SQLITE_OK) {
         Log::Error("The saved data file " + file.string() + " cannot be opened (" + error +
                    "). Progress is kept in memory only and will be lost at exit.");
         OpenInMemory();
@@ -389,7 +372,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
     if (db == nullptr) {
         return;
     }
-    sqlite3_stmt* s = db->Get(kDelete);
+    sqlite3_stmt* s = db->Get(Database::kDelete);
     BindText(s, 1, key);
     if (!Run(s)) {
         Report("delete", key);
@@ -398,7 +381,7 @@ void PreferenceStore::DeleteKey(std::string_view key) {
 
 void PreferenceStore::DeleteAll() {
     Database* db = Db();
-    if (db != nullptr && !Run(db->Get(kDeleteAll))) {
+    if (db != nullptr && !Run(db->Get(Database::kDeleteAll))) {
         Report("delete all", "*");
     }
 }
@@ -408,7 +391,7 @@ void PreferenceStore::Save() {
     if (db == nullptr) {
         return;
     }
-    sqlite3_stmt* s = db->Get(kCheckpoint);
+    sqlite3_stmt* s = db->Get(Database::kCheckpoint);
     while (sqlite3_step(s) == SQLITE_ROW) {
     }
     sqlite3_reset(s);
@@ -419,21 +402,8 @@ std::optional<std::vector<PreferenceEntry>> PreferenceStore::Entries() {
     if (db == nullptr) {
         return std::nullopt;
     }
-    sqlite3_stmt* s = db->Get(kEntries);
     std::vector<PreferenceEntry> entries;
-    int rc = SQLITE_ROW;
-    while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-        auto e = ReadEntry(s, 1);
-        if (!e) {
-            Log::Warning("preference store: the entry \"" + ColumnText(s, 0) +
-                         "\" has an unknown type and is skipped");
-            continue;
-        }
-        e->key = ColumnText(s, 0);
-        entries.push_back(std::move(*e));
-    }
-    sqlite3_reset(s);
-    if (rc != SQLITE_DONE) {
+    if (ReadEntries(db->Get(Database::kEntries), entries) != SQLITE_DONE) {
         Report("list", "*");
         return std::nullopt;
     }
@@ -445,20 +415,95 @@ bool PreferenceStore::ReplaceAll(const std::vector<PreferenceEntry>& entries) {
     if (db == nullptr) {
         return false;
     }
-    if (!Run(db->Get(kBegin))) {
+    if (!Run(db->Get(Database::kBegin))) {
         Report("begin", "*");
         return false;
     }
-    bool ok = Run(db->Get(kDeleteAll));
+    bool ok = Run(db->Get(Database::kDeleteAll));
     for (std::size_t i = 0; ok && i < entries.size(); ++i) {
         ok = Put(entries[i]);
     }
-    if (ok && Run(db->Get(kCommit))) {
+    if (ok && Run(db->Get(Database::kCommit))) {
         return true;
     }
     Report("replace all", "*");
-    Run(db->Get(kRollback));
+    Run(db->Get(Database::kRollback));
     return false;
+}
+
+void PreferenceStore::SetAsideDamagedValue(std::string_view key, std::string_view value) {
+    Database* db = Db();
+    if (db == nullptr) {
+        return;
+    }
+    if (!Run(db->Get(Database::kBegin))) {
+        Report("keep aside", key);
+        return;
+    }
+    sqlite3_stmt* keep = db->Get(Database::kKeepDamaged);
+    BindText(keep, 1, key);
+    BindText(keep, 2, value);
+    BindText(keep, 3, UtcTimestamp());
+    bool ok = Run(keep);
+    if (ok) {
+        sqlite3_stmt* remove = db->Get(Database::kDeleteIfValue);
+        BindText(remove, 1, key);
+        BindText(remove, 2, value);
+        ok = Run(remove);
+    }
+    if (ok && Run(db->Get(Database::kCommit))) {
+        return;
+    }
+    Report("keep aside", key);
+    Run(db->Get(Database::kRollback));
+}
+
+std::vector<DamagedValue> PreferenceStore::DamagedValues() {
+    std::vector<DamagedValue> values;
+    Database* db = Db();
+    if (db != nullptr && ReadDamagedValues(db->Handle(), values) != SQLITE_DONE) {
+        Report("list damaged", "*");
+    }
+    return values;
+}
+
+SnapshotStatus PreferenceStore::ReadSnapshot(const std::filesystem::path& directory,
+                                             PreferenceSnapshot& snapshot, std::string& error) {
+    snapshot = {};
+    const std::filesystem::path file = directory / FileName;
+    std::error_code ec;
+    const auto status = std::filesystem::status(file, ec);
+    if (status.type() == std::filesystem::file_type::not_found ||
+        !std::filesystem::is_directory(directory, ec)) {
+        return SnapshotStatus::Missing;
+    }
+    if (status.type() != std::filesystem::file_type::regular) {
+        error = "the saved data file " + file.string() + " cannot be read (" +
+                (ec ? ec.message() : std::string("it is not a regular file")) + ")";
+        return SnapshotStatus::Unreadable;
+    }
+    Database db;
+    int rc = db.Open(file, Database::Mode::ReadOnly, kBusyTimeoutMs, error);
+    if (rc == SQLITE_OK && db.HasTable("preferences")) {
+        rc = ReadEntries(ListStatement(db.Handle(),
+                                       "SELECT key, type, value FROM preferences "
+                                       "ORDER BY key")
+                             .get(),
+                         snapshot.entries);
+    }
+    if ((rc == SQLITE_OK || rc == SQLITE_DONE) && db.HasTable("damaged_values")) {
+        rc = ReadDamagedValues(db.Handle(), snapshot.damagedValues);
+    }
+    if (rc == SQLITE_OK || rc == SQLITE_DONE) {
+        return SnapshotStatus::Read;
+    }
+    if (error.empty() && db.Handle() != nullptr) {
+        error = sqlite3_errmsg(db.Handle());
+    }
+    const bool damaged = Database::IsDamaged(rc);
+    error = "the saved data file " + file.string() +
+            (damaged ? " is damaged (" : " cannot be read (") + error + ")";
+    return damaged ? SnapshotStatus::Damaged : SnapshotStatus::Unreadable;
 }
 
 }  // namespace engine

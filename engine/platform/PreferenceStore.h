@@ -22,13 +22,38 @@ struct PreferenceEntry {
     bool operator==(const PreferenceEntry&) const = default;
 };
 
+// A stored text that the game could not read, kept aside with the time (UTC, ISO 8601) it was
+// found so that nothing the player had is thrown away.
+struct DamagedValue {
+    std::string key;
+    std::string value;
+    std::string time;
+
+    bool operator==(const DamagedValue&) const = default;
+};
+
+// Everything a store holds.
+struct PreferenceSnapshot {
+    std::vector<PreferenceEntry> entries;     // ordered by key
+    std::vector<DamagedValue> damagedValues;  // in the order they were found
+};
+
+enum class SnapshotStatus : std::uint8_t {
+    Read,
+    Missing,     // there is no store in the folder (or no such folder)
+    Damaged,     // the file is not a readable database
+    Unreadable,  // the file is there but cannot be read (permissions, I/O error)
+};
+
 // The persistent key-value preference store: per key one 32-bit integer, one 32-bit float or one
 // string. It is one SQLite database in the data directory, in WAL mode with full synchronisation:
 // a value whose set has returned is on disk and survives the process being killed afterwards, and
 // a crash during a write leaves the previous value. Another process on the same directory waits
 // for the lock instead of failing. A file that is not a readable database is kept aside under a
-// new name (with a timestamp) and the store starts empty. Keys and values only ever reach the
-// database as bound parameters.
+// new name (with a timestamp) and the store starts empty; several processes finding the same
+// damage agree through an exclusive lock on a lock file beside the store, so exactly one of them
+// moves it and the others use the fresh one. Keys and values only ever reach the database as
+// bound parameters.
 //
 // Every operation opens the default data directory (UserPaths::DataDirectory) when the store has
 // not been opened yet. Failures are logged and the operation returns (gets return the default).
@@ -65,6 +90,17 @@ public:
     // Replaces the whole content with `entries` in one transaction: either all of them are stored
     // and nothing else remains, or (on failure, logged) the store is unchanged.
     static bool ReplaceAll(const std::vector<PreferenceEntry>& entries);
+
+    // Moves the string entry `key` into the damaged values, in one transaction, if it still holds
+    // `value`; the key then reads as missing. The damaged values are left alone by DeleteAll and
+    // ReplaceAll.
+    static void SetAsideDamagedValue(std::string_view key, std::string_view value);
+    static std::vector<DamagedValue> DamagedValues();
+
+    // Reads the store in `directory` without changing anything on disk and without touching the
+    // open store. On failure `error` names the file and the problem.
+    static SnapshotStatus ReadSnapshot(const std::filesystem::path& directory,
+                                       PreferenceSnapshot& snapshot, std::string& error);
 };
 
 }  // namespace engine

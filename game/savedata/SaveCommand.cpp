@@ -1,5 +1,7 @@
 #include "game/savedata/SaveCommand.h"
 
+#include <cerrno>
+#include <cstring>
 #include <fstream>
 #include <sstream>
 
@@ -26,26 +28,30 @@ bool StoreOnDisk() {
     return !engine::PreferenceStore::FilePath().empty();
 }
 
+// Exporting only reads: the store is opened read-only and nothing on disk changes, whatever state
+// it is in.
 int Export(std::ostream& out, std::ostream& err) {
-    // Exporting only reads: where nothing has been saved yet there is nothing to export, and no
-    // folder or database is made for it.
-    std::error_code ec;
-    if (!engine::PreferenceStore::IsOpen() &&
-        !std::filesystem::exists(
-            engine::UserPaths::DataDirectoryPath() / engine::PreferenceStore::FileName, ec)) {
-        out << ExportSaveFile({}).dump(2) << '\n';
-        return 0;
+    const std::filesystem::path directory = engine::UserPaths::DataDirectoryPath();
+    engine::PreferenceSnapshot snapshot;
+    std::string error;
+    switch (engine::PreferenceStore::ReadSnapshot(directory, snapshot, error)) {
+        case engine::SnapshotStatus::Read:
+            break;
+        case engine::SnapshotStatus::Missing:
+            err << "save export: no saved data in " << directory.string() << '\n';
+            return 1;
+        case engine::SnapshotStatus::Damaged:
+        case engine::SnapshotStatus::Unreadable:
+            err << "save export: " << error << '\n';
+            return 1;
     }
-    if (!StoreOnDisk()) {
-        err << "save export: the saved data file cannot be opened (see the message above)\n";
+    out << ExportSaveFile(snapshot.entries, snapshot.damagedValues).dump(2) << '\n';
+    out.flush();
+    if (!out) {
+        err << "save export: the export could not be written to standard output ("
+            << std::strerror(errno) << ")\n";
         return 1;
     }
-    const auto entries = engine::PreferenceStore::Entries();
-    if (!entries) {
-        err << "save export: the saved data cannot be read\n";
-        return 1;
-    }
-    out << ExportSaveFile(*entries).dump(2) << '\n';
     return 0;
 }
 

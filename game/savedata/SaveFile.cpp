@@ -146,7 +146,8 @@ std::string EntryLabel(std::size_t index, const json& entry) {
 
 }  // namespace
 
-json ExportSaveFile(const std::vector<engine::PreferenceEntry>& entries) {
+json ExportSaveFile(const std::vector<engine::PreferenceEntry>& entries,
+                    const std::vector<engine::DamagedValue>& damagedValues) {
     json list = json::array();
     for (const engine::PreferenceEntry& e : entries) {
         json item = e;
@@ -159,7 +160,19 @@ json ExportSaveFile(const std::vector<engine::PreferenceEntry>& entries) {
         }
         list.push_back(std::move(item));
     }
-    return json{{"format", kFormat}, {"version", kVersion}, {"entries", std::move(list)}};
+    json document{{"format", kFormat}, {"version", kVersion}, {"entries", std::move(list)}};
+    if (!damagedValues.empty()) {
+        json damaged = json::array();
+        for (const engine::DamagedValue& d : damagedValues) {
+            json item = json::object();
+            PutText(item, "key", d.key);
+            PutText(item, "value", d.value);
+            item["time"] = d.time;
+            damaged.push_back(std::move(item));
+        }
+        document["damagedValues"] = std::move(damaged);
+    }
+    return document;
 }
 
 std::vector<engine::PreferenceEntry> ParseSaveFile(std::string_view text) {

@@ -20,8 +20,11 @@ public:
 // Each entry holds "key", "type" ("int", "float" or "string") and "value" (a number, or a string;
 // a float that is not finite as "NaN", "Infinity" or "-Infinity"). A key or string value that is
 // not UTF-8 is written as "keyBase64" / "valueBase64" instead. Export adds "decoded" to the keys
-// the game reads: what the game makes of the raw value (or "decodeError").
-nlohmann::json ExportSaveFile(const std::vector<engine::PreferenceEntry>& entries);
+// the game reads: what the game makes of the raw value (or "decodeError"), and, when the store has
+// any, "damagedValues": [{"key", "value", "time"}, ...], the texts the game could not read and
+// kept aside. Import ignores "decoded" and "damagedValues" (the store keeps its own).
+nlohmann::json ExportSaveFile(const std::vector<engine::PreferenceEntry>& entries,
+                              const std::vector<engine::DamagedValue>& damagedValues = {});
 
 // Reads and checks a whole save file (the "decoded" parts are ignored, the raw values of the
 // game's keys must decode). Raises SaveFileError naming the first problem.

@@ -151,5 +151,33 @@ TEST_F(PreferenceStoreTest, KeepsADamagedFileAsideAndStartsEmpty) {
     EXPECT_TRUE(kept == damages[0] || kept == damages[1]);
 }
 
+TEST_F(PreferenceStoreTest, APathTooLongNamesTheLimitAndKeepsValuesInMemory) {
+    PreferenceStore::Close();
+    // One name over the file system's limit, and a path over the database library's.
+    std::filesystem::path deep = _dir.Path();
+    while (deep.string().size() < 600) {
+        deep /= std::string(100, 'd');
+    }
+    const std::vector<std::pair<std::filesystem::path, std::string>> cases = {
+        {_dir.Path() / std::string(300, 'n'), "at most 255 bytes per name"},
+        {deep, "the database library allows at most"},
+    };
+    for (const auto& [folder, limit] : cases) {
+        std::vector<std::string> errors;
+        ScopedLogListener listener([&](std::string_view text, std::string_view, LogType type) {
+            if (type == LogType::Error) {
+                errors.emplace_back(text);
+            }
+        });
+        EXPECT_FALSE(PreferenceStore::Open(folder));
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_NE(errors[0].find(limit), std::string::npos) << errors[0];
+        EXPECT_NE(errors[0].find("kept in memory only"), std::string::npos) << errors[0];
+        PreferenceStore::SetInt("kept", 3);
+        EXPECT_EQ(PreferenceStore::GetInt("kept"), 3);
+        PreferenceStore::Close();
+    }
+}
+
 }  // namespace
 }  // namespace engine

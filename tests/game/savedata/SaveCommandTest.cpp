@@ -1,3 +1,7 @@
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <fstream>
 #include <nlohmann/json.hpp>
 #include <sstream>
 
@@ -128,19 +132,16 @@ TEST_F(SaveCommandTest, BadFilesAreRefusedAndNothingIsWritten) {
     EXPECT_EQ(Run({"import", (_data.Path() / "missing.json").string()}).status, 1);
 }
 
-TEST_F(SaveCommandTest, AStoreThatCannotBeOpenedOnDiskFailsBothCommands) {
+TEST_F(SaveCommandTest, ImportFailsWhenTheStoreCannotBeOpenedOnDisk) {
     const std::filesystem::path backup =
         _data.Write("backup.json", R"({"format":"slingclimb-save","version":1,"entries":[]})");
     // A data directory that is a file: the store can only keep values in memory.
     const std::filesystem::path notADirectory = _data.Write("not-a-directory", "");
     ASSERT_FALSE(PreferenceStore::Open(notADirectory));
-    for (const std::vector<std::string>& args :
-         {std::vector<std::string>{"export"}, {"import", backup.string()}}) {
-        const Result r = Run(args);
-        EXPECT_EQ(r.status, 1) << args[0];
-        EXPECT_EQ(r.out, "") << args[0];
-        EXPECT_NE(r.err.find("cannot be opened"), std::string::npos) << r.err;
-    }
+    const Result r = Run({"import", backup.string()});
+    EXPECT_EQ(r.status, 1);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot be opened"), std::string::npos) << r.err;
 }
 
 TEST_F(SaveCommandTest, WrongArgumentsPrintTheUsage) {
@@ -152,24 +153,94 @@ TEST_F(SaveCommandTest, WrongArgumentsPrintTheUsage) {
     }
 }
 
-TEST_F(SaveCommandTest, UsesTheDataDirectoryWhenTheStoreIsNotOpen) {
-    StandardSaveData::SavePoint(11);
-    PreferenceStore::Close();
-    engine::UserPaths::SetDataDirectoryOverride(_data.Path());
-    const Result r = Run({"export"});
-    engine::UserPaths::SetDataDirectoryOverride({});
-    EXPECT_NE(r.out.find("\"decoded\": 11"), std::string::npos) << r.out;
+// Every file of the folder with its content, to see that a command changed nothing.
+std::map<std::string, std::string> FolderContent(const std::filesystem::path& dir) {
+    std::map<std::string, std::string> content;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(dir, ec)) {
+        std::ifstream in(e.path(), std::ios::binary);
+        content[e.path().filename().string()] = {std::istreambuf_iterator<char>(in), {}};
+    }
+    return content;
 }
 
-TEST_F(SaveCommandTest, ExportingWhereNothingWasSavedCreatesNothing) {
+TEST_F(SaveCommandTest, ExportReadsTheStoreWithoutChangingIt) {
+    StandardSaveData::SavePoint(11);
     PreferenceStore::Close();
-    const std::filesystem::path fresh = _data.Path() / "never-used";
-    engine::UserPaths::SetDataDirectoryOverride(fresh);
+    const auto before = FolderContent(_data.Path());
     const Result r = Run({"export"});
-    engine::UserPaths::SetDataDirectoryOverride({});
     EXPECT_EQ(r.status, 0) << r.err;
-    EXPECT_NE(r.out.find("\"entries\": []"), std::string::npos) << r.out;
-    EXPECT_FALSE(std::filesystem::exists(fresh));
+    EXPECT_NE(r.out.find("\"decoded\": 11"), std::string::npos) << r.out;
+    EXPECT_EQ(FolderContent(_data.Path()), before);
+}
+
+TEST_F(SaveCommandTest, ExportRefusesWhatIsNotAStoreAndChangesNothing) {
+    PreferenceStore::Close();
+    testing_support::TempDirectory other;
+    const std::filesystem::path damaged = other.Path() / "damaged";
+    std::filesystem::create_directories(damaged);
+    std::ofstream(damaged / PreferenceStore::FileName, std::ios::binary) << std::string(4096, 'x');
+    const std::filesystem::path file = other.Write("a-file", "");
+    struct Case {
+        std::filesystem::path dir;
+        std::string message;
+    };
+    const std::vector<Case> cases = {
+        {damaged,
+         "the saved data file " + (damaged / PreferenceStore::FileName).string() + " is damaged"},
+        {other.Path() / "never-used", "no saved data in " + (other.Path() / "never-used").string()},
+        {file, "no saved data in " + file.string()},
+    };
+    for (const Case& c : cases) {
+        const auto before = FolderContent(c.dir);
+        engine::UserPaths::SetDataDirectoryOverride(c.dir);
+        const Result r = Run({"export"});
+        EXPECT_EQ(r.status, 1) << c.dir;
+        EXPECT_EQ(r.out, "");
+        EXPECT_NE(r.err.find(c.message), std::string::npos) << r.err;
+        EXPECT_EQ(FolderContent(c.dir), before) << c.dir;
+    }
+    EXPECT_FALSE(std::filesystem::exists(other.Path() / "never-used"));
+}
+
+// A store this user may read but not write (the folder and the file are read-only) is exported
+// as it is. Root may write anywhere, so the export then runs in a child as an unprivileged user.
+TEST_F(SaveCommandTest, ExportReadsAStoreItCannotWrite) {
+    StandardSaveData::SavePoint(12);
+    PreferenceStore::Close();
+    std::filesystem::permissions(_data.Path(), std::filesystem::perms(0555));
+    std::filesystem::permissions(_data.Path() / PreferenceStore::FileName,
+                                 std::filesystem::perms(0444));
+    const auto before = FolderContent(_data.Path());
+    int pipeFds[2];
+    ASSERT_EQ(pipe(pipeFds), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        close(pipeFds[0]);
+        if (geteuid() == 0 && (setgid(65534) != 0 || setuid(65534) != 0)) {
+            _exit(3);
+        }
+        const Result r = Run({"export"});
+        const std::string report = std::to_string(r.status) + "\n" + r.out + r.err;
+        const bool written =
+            write(pipeFds[1], report.data(), report.size()) == static_cast<ssize_t>(report.size());
+        _exit(written ? 0 : 4);
+    }
+    close(pipeFds[1]);
+    std::string report;
+    char buffer[4096];
+    for (ssize_t n; (n = read(pipeFds[0], buffer, sizeof buffer)) > 0;) {
+        report.append(buffer, static_cast<std::size_t>(n));
+    }
+    close(pipeFds[0]);
+    int status = 0;
+    waitpid(child, &status, 0);
+    std::filesystem::permissions(_data.Path(), std::filesystem::perms(0700));
+    ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_TRUE(report.starts_with("0\n")) << report;
+    EXPECT_NE(report.find("\"decoded\": 12"), std::string::npos) << report;
+    EXPECT_EQ(FolderContent(_data.Path()), before);
 }
 
 }  // namespace

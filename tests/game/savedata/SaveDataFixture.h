@@ -5,6 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/platform/UserPaths.h"
 #include "game/masterdata/MasterDataManager.h"
 #include "support/TempDirectory.h"
 
@@ -15,10 +16,12 @@ class SaveDataTest : public ::testing::Test {
 protected:
     void SetUp() override {
         engine::Log::SetStderrEnabled(false);
+        engine::UserPaths::SetDataDirectoryOverride(_data.Path());
         ASSERT_TRUE(engine::PreferenceStore::Open(_data.Path()));
     }
     void TearDown() override {
         engine::PreferenceStore::Close();
+        engine::UserPaths::SetDataDirectoryOverride({});
         engine::Resources::SetRoot(SLINGCLIMB_SOURCE_ASSETS_DIR);
         engine::Log::SetStderrEnabled(true);
     }
