@@ -5,6 +5,7 @@
 #include "engine/platform/PreferenceStore.h"
 #include "game/masterdata/CharacterSkinMasterData.h"
 #include "game/masterdata/MasterDataManager.h"
+#include "game/savedata/DamagedValueGuard.h"
 #include "game/savedata/ExtendedPrefs.h"
 
 namespace game {
@@ -25,7 +26,9 @@ void CharacterSkinSaveData::SaveUserCharacterSkinIdList(
 }
 
 engine::IntList CharacterSkinSaveData::LoadUserCharacterSkinIdList() {
-    return ExtendedPrefs::GetList<std::int32_t>(KeyUserCharacterSkinIdList);
+    return ReadOrKeepAside(KeyUserCharacterSkinIdList, engine::IntList{}, [] {
+        return ExtendedPrefs::GetList<std::int32_t>(KeyUserCharacterSkinIdList);
+    });
 }
 
 void CharacterSkinSaveData::AddDefaultData() {

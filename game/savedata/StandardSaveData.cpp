@@ -1,6 +1,7 @@
 #include "game/savedata/StandardSaveData.h"
 
 #include "engine/platform/PreferenceStore.h"
+#include "game/savedata/DamagedValueGuard.h"
 #include "game/savedata/ExtendedPrefs.h"
 
 namespace game {
@@ -28,7 +29,8 @@ void StandardSaveData::SaveQuitDateTime(engine::DateTime dateTime) {
 }
 
 engine::DateTime StandardSaveData::LoadQuitDateTime() {
-    return ExtendedPrefs::GetDateTime(KeyQuitDateTime);
+    return ReadOrKeepAside(KeyQuitDateTime, engine::DateTime{},
+                           [] { return ExtendedPrefs::GetDateTime(KeyQuitDateTime); });
 }
 
 void StandardSaveData::SaveOfflineElapsedTime(engine::TimeSpan timeSpan) {
@@ -36,7 +38,8 @@ void StandardSaveData::SaveOfflineElapsedTime(engine::TimeSpan timeSpan) {
 }
 
 engine::TimeSpan StandardSaveData::LoadOfflineElapsedTime() {
-    return ExtendedPrefs::GetTimeSpan(KeyOfflineElapsedTime);
+    return ReadOrKeepAside(KeyOfflineElapsedTime, engine::TimeSpan{},
+                           [] { return ExtendedPrefs::GetTimeSpan(KeyOfflineElapsedTime); });
 }
 
 void StandardSaveData::DeleteOfflineData() {

@@ -97,6 +97,23 @@ TEST_F(SaveCommandTest, ExportAndImportRoundTripAStoreExactly) {
     EXPECT_EQ(Run({"export"}).out, exported.out);
 }
 
+TEST_F(SaveCommandTest, ExportShowsTheDamagedValuesAndImportLeavesThemAlone) {
+    PreferenceStore::SetString("user_character_skin_id_list", "AAAA");
+    CharacterSkinSaveData::LoadUserCharacterSkinIdList();
+    const auto damaged = PreferenceStore::DamagedValues();
+    ASSERT_EQ(damaged.size(), 1u);
+    const Result exported = Run({"export"});
+    ASSERT_EQ(exported.status, 0) << exported.err;
+    const json document = json::parse(exported.out);
+    ASSERT_EQ(document["damagedValues"].size(), 1u);
+    EXPECT_EQ(document["damagedValues"][0]["key"], "user_character_skin_id_list");
+    EXPECT_EQ(document["damagedValues"][0]["value"], "AAAA");
+    EXPECT_EQ(document["damagedValues"][0]["time"], damaged[0].time);
+    const Result imported = Run({"import", _data.Write("backup.json", exported.out).string()});
+    ASSERT_EQ(imported.status, 0) << imported.err;
+    EXPECT_EQ(PreferenceStore::DamagedValues(), damaged);
+}
+
 TEST_F(SaveCommandTest, BadFilesAreRefusedAndNothingIsWritten) {
     const std::string head = R"({"format":"slingclimb-save","version":1,"entries":)";
     const std::vector<std::pair<std::string, std::string>> cases = {

@@ -88,11 +88,50 @@ TEST_F(SaveRecordsTest, AddDefaultDataGrantsFreeSkinsAndChoosesOne) {
     }
 }
 
-TEST_F(SaveRecordsTest, AnUnreadableOwnedListStopsAddDefaultData) {
-    UseSkinTable("Id,Price\n1,0\n");
+// A stored text that does not decode costs the player that value only: the reader warns naming
+// the key, keeps the text among the damaged values and gives the value of a missing key.
+TEST_F(SaveRecordsTest, AnUndecodableValueIsKeptAsideAndReadsAsMissing) {
+    UseSkinTable("Id,Price\n1,0\n2,50\n");
     PreferenceStore::SetString("user_character_skin_id_list", "AAAA");
-    EXPECT_THROW(CharacterSkinSaveData::AddDefaultData(), engine::SerializationError);
-    EXPECT_EQ(PreferenceStore::GetString("user_character_skin_id_list"), "AAAA");
+    PreferenceStore::SetString("quit_date_time", "yesterday");
+    PreferenceStore::SetString("offline_elapsed_time", "1:99:00");
+    StandardSaveData::SavePoint(40);
+    std::vector<std::string> warnings;
+    {
+        engine::ScopedLogListener listener(
+            [&](std::string_view text, std::string_view, engine::LogType type) {
+                if (type == engine::LogType::Warning) {
+                    warnings.emplace_back(text);
+                }
+            });
+        CharacterSkinSaveData::AddDefaultData();
+        EXPECT_EQ(StandardSaveData::LoadQuitDateTime(), engine::DateTime());
+        EXPECT_EQ(StandardSaveData::LoadOfflineElapsedTime(), engine::TimeSpan());
+        // Kept aside once: the keys now read as missing, without a further warning.
+        EXPECT_EQ(StandardSaveData::LoadQuitDateTime(), engine::DateTime());
+        EXPECT_EQ(StandardSaveData::LoadOfflineElapsedTime(), engine::TimeSpan());
+    }
+    EXPECT_EQ(CharacterSkinSaveData::LoadUserCharacterSkinIdList(), engine::IntList{1});
+    EXPECT_EQ(CharacterSkinSaveData::LoadSelectCharacterSkinId(), 1);
+    EXPECT_EQ(StandardSaveData::LoadPoint(), 40);
+    EXPECT_FALSE(PreferenceStore::HasKey("quit_date_time"));
+    ASSERT_EQ(warnings.size(), 3u);
+    const std::vector<std::pair<std::string, std::string>> kept = {
+        {"user_character_skin_id_list", "AAAA"},
+        {"quit_date_time", "yesterday"},
+        {"offline_elapsed_time", "1:99:00"},
+    };
+    const std::vector<engine::DamagedValue> damaged = PreferenceStore::DamagedValues();
+    ASSERT_EQ(damaged.size(), kept.size());
+    for (std::size_t i = 0; i < kept.size(); ++i) {
+        EXPECT_NE(warnings[i].find("\"" + kept[i].first + "\""), std::string::npos) << warnings[i];
+        EXPECT_EQ(damaged[i].key, kept[i].first);
+        EXPECT_EQ(damaged[i].value, kept[i].second);
+        EXPECT_EQ(damaged[i].time.size(), std::string("2026-12-23T20:00:00Z").size());
+    }
+    // A wipe of the saved data leaves what was kept aside.
+    PreferenceStore::DeleteAll();
+    EXPECT_EQ(PreferenceStore::DamagedValues(), damaged);
 }
 
 TEST_F(SaveRecordsTest, JsonUtilityTurnsRecordsIntoCompactTextsAndBack) {
