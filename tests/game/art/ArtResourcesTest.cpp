@@ -119,10 +119,24 @@ TEST_F(ArtResourcesTest, EverySkinHasEveryAnimationFrame) {
     EXPECT_TRUE(Logs().empty()) << Logs().front().text;
 }
 
-TEST_F(ArtResourcesTest, EffectsAreSheetsOfSeveralFrames) {
+// World pictures count 200 px per unit, so that a scene builder places them in world units as
+// they are; effects have several frames and the goal stands on its foot.
+TEST_F(ArtResourcesTest, WorldPicturesAreAtTheWorldScale) {
     for (const char* effect : kEffects) {
         auto frames = engine::LoadSpriteFrames(std::string("Effect/") + effect);
-        EXPECT_GE(frames.size(), 3u) << effect;
+        ASSERT_GE(frames.size(), 3u) << effect;
+        EXPECT_EQ(frames[0]->GetPixelsPerUnit(), 200.0f) << effect;
+    }
+    for (const char* theme : kThemes) {
+        for (const char* picture : kThemePictures) {
+            const std::string path = std::string("Stage/Theme/") + theme + "/" + picture;
+            auto sprite = engine::Resources::Load<engine::Sprite>(path);
+            ASSERT_NE(sprite, nullptr) << path;
+            EXPECT_EQ(sprite->GetPixelsPerUnit(), 200.0f) << path;
+        }
+        auto goal =
+            engine::Resources::Load<engine::Sprite>(std::string("Stage/Theme/") + theme + "/goal");
+        EXPECT_EQ(goal->GetPivot().y, 0.0f) << theme;
     }
 }
 

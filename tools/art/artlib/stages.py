@@ -337,12 +337,17 @@ def background_tile(t):
 
 
 def build(out):
+    # One-frame sheets, so that each piece loads at 200 px per unit with its pivot.
     for t in THEMES:
         folder = "assets/Stage/Theme/%s/" % t.name
-        out.png(folder + "wall_tile.png", wall_tile(t), "1 x 1 u, seamless")
-        out.png(folder + "ledge.png", ledge(t), "2 x 0.5 u")
-        out.png(folder + "hold.png", hold(t), "0.5 x 0.5 u")
-        out.png(folder + "goal.png", goal(t), "1.2 x 1.8 u")
-        out.png(folder + "safe_zone.png", safe_zone(), "2 x 1 u, stretches")
-        out.png(folder + "background.png", background(t), "5.4 x 9.6 u")
-        out.png(folder + "background_tile.png", background_tile(t), "tiles upwards")
+        pieces = [
+            ("wall_tile", wall_tile(t), (0.5, 0.5), "1 x 1 u, seamless"),
+            ("ledge", ledge(t), (0.5, 0.5), "2 x 0.5 u"),
+            ("hold", hold(t), (0.5, 0.5), "0.5 x 0.5 u"),
+            ("goal", goal(t), (0.5, 0.0), "1.2 x 1.8 u, pivot at its foot"),
+            ("safe_zone", safe_zone(), (0.5, 0.5), "2 x 1 u, stretches"),
+            ("background", background(t), (0.5, 0.5), "5.4 x 9.6 u"),
+            ("background_tile", background_tile(t), (0.5, 0.5), "tiles upwards"),
+        ]
+        for name, picture, pivot, note in pieces:
+            out.sheet(folder + name + ".png", [picture], pivot=pivot, names=[name], note=note)
