@@ -53,17 +53,19 @@ std::filesystem::path MoveAside(const std::filesystem::path& file) {
     for (int n = 2; std::filesystem::exists(aside, ec); ++n) {
         aside = base + "-" + std::to_string(n);
     }
-    std::filesystem::rename(file, aside, ec);
-    if (ec) {
-        Log::Error("cannot rename " + file.string() + " to " + aside.string() + ": " +
-                   ec.message());
-        return {};
-    }
+    // The log files go first: once the main file has moved, another process may create a fresh
+    // database (with log files of its own) under the old name at any moment.
     for (const char* suffix : {"-wal", "-shm"}) {
         const std::filesystem::path companion = file.string() + suffix;
         if (std::filesystem::exists(companion, ec)) {
             std::filesystem::rename(companion, aside.string() + suffix, ec);
         }
+    }
+    std::filesystem::rename(file, aside, ec);
+    if (ec) {
+        Log::Error("cannot rename " + file.string() + " to " + aside.string() + ": " +
+                   ec.message());
+        return {};
     }
     return aside;
 }

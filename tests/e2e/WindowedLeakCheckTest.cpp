@@ -1,6 +1,8 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -38,8 +40,11 @@ public:
         char buffer[16] = {};
         const ssize_t n = read(fds[0], buffer, sizeof buffer - 1);
         close(fds[0]);
-        if (n > 0) {
-            _display = ":" + std::string(buffer, static_cast<std::size_t>(n - 1));
+        if (n > 1) {
+            const std::string number(buffer, static_cast<std::size_t>(n - 1));
+            if (AcceptsConnections("/tmp/.X11-unix/X" + number)) {
+                _display = ":" + number;
+            }
         }
     }
     ~VirtualDisplay() {
@@ -51,6 +56,23 @@ public:
     const std::string& Name() const { return _display; }
 
 private:
+    static bool AcceptsConnections(const std::string& socketPath) {
+        for (int attempt = 0; attempt < 100; ++attempt) {
+            const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+            sockaddr_un address{};
+            address.sun_family = AF_UNIX;
+            socketPath.copy(address.sun_path, sizeof address.sun_path - 1);
+            const bool connected =
+                connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+            close(fd);
+            if (connected) {
+                return true;
+            }
+            usleep(50'000);
+        }
+        return false;
+    }
+
     pid_t _pid = -1;
     std::string _display;
 };
@@ -59,7 +81,7 @@ private:
 // suppressed by library name, which needs them kept mapped until the leak check.
 TEST(WindowedLeakCheck, TheWindowedGameExitsCleanly) {
     const VirtualDisplay display;
-    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start";
+    ASSERT_FALSE(display.Name().empty()) << "Xvfb did not start or takes no connections";
     setenv("DISPLAY", display.Name().c_str(), 1);
     const auto run = e2e::RunGame({"--frames", "30", "--data-dir", e2e::FreshDataDir()},
                                   {"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"});
