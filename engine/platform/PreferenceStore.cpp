@@ -309,7 +309,9 @@ bool PreferenceStore::Open(const std::filesystem::path& directory) {
         std::filesystem::create_directories(directory, ec);
         db = std::make_unique<Database>();
         rc = db->Open(file, Database::Mode::ReadWrite, kBusyTimeoutMs, error);
-        if (Database::IsDamaged(rc)) {
+        if (rc != SQLITE_OK) {
+            // Damaged, or caught while another process was replacing a damaged file (a read
+            // error): decided again under the lock.
             db.reset();
             rc = ReplaceDamaged(file, db, error);
         }

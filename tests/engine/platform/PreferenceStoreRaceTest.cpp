@@ -54,7 +54,10 @@ TEST(PreferenceStoreRace, ProcessesFindingOneDamagedStoreAgreeOnOneFreshDatabase
                 if (read(go[0], &c, 1) != 0) {
                     _exit(3);
                 }
-                PreferenceStore::Open(dir.Path());
+                // Failing to open on disk would keep the writes in memory only.
+                if (!PreferenceStore::Open(dir.Path())) {
+                    _exit(5);
+                }
                 PreferenceStore::SetInt("process" + std::to_string(p), round);
                 const bool kept =
                     PreferenceStore::GetInt("process" + std::to_string(p), -1) == round;
