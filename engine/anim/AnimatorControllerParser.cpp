@@ -285,6 +285,28 @@ std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view tex
     return nullptr;
 }
 
+std::shared_ptr<AnimatorController> ReadAnimatorControllerFile(const ResourceFile& file,
+                                                               std::string& error) {
+    std::ifstream in(file.path, std::ios::binary);
+    if (!in) {
+        error = file.relative + ": cannot be read";
+        return nullptr;
+    }
+    std::ostringstream buffer;
+    buffer << in.rdbuf();
+    std::string text = std::move(buffer).str();
+    if (text.starts_with("\xEF\xBB\xBF")) {
+        text.erase(0, 3);
+    }
+    auto controller = ParseAnimatorController(text, error);
+    if (controller == nullptr) {
+        error = file.relative + ": " + error;
+        return nullptr;
+    }
+    controller->name = file.name;
+    return controller;
+}
+
 void RegisterAnimatorControllerLoader() {
     static bool registered = false;
     if (registered) {
@@ -293,24 +315,11 @@ void RegisterAnimatorControllerLoader() {
     registered = true;
     Resources::RegisterLoader<AnimatorController>(
         {".json"}, [](const ResourceFile& file) -> std::shared_ptr<AnimatorController> {
-            std::ifstream in(file.path, std::ios::binary);
-            if (!in) {
-                Log::Error(file.relative + ": cannot be read");
-                return nullptr;
-            }
-            std::ostringstream buffer;
-            buffer << in.rdbuf();
-            std::string text = std::move(buffer).str();
-            if (text.starts_with("\xEF\xBB\xBF")) {
-                text.erase(0, 3);
-            }
             std::string error;
-            auto controller = ParseAnimatorController(text, error);
+            auto controller = ReadAnimatorControllerFile(file, error);
             if (controller == nullptr) {
-                Log::Error(file.relative + ": " + error);
-                return nullptr;
+                Log::Error(error);
             }
-            controller->name = file.name;
             return controller;
         });
 }

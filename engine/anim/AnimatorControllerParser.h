@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "engine/anim/AnimatorController.h"
+#include "engine/core/Resources.h"
 
 namespace engine {
 
@@ -32,6 +33,10 @@ namespace engine {
 // ("layers[0].states[1].length must be a number greater than 0").
 std::shared_ptr<AnimatorController> ParseAnimatorController(std::string_view text,
                                                             std::string& error);
+
+// Reads a controller file. On failure returns nullptr and sets `error` to "<file>: <problem>".
+std::shared_ptr<AnimatorController> ReadAnimatorControllerFile(const ResourceFile& file,
+                                                               std::string& error);
 
 // Lets Resources::Load<AnimatorController>("Anim/...") read .json files. A file that cannot be
 // read logs "<file>: <problem>" and loads as nullptr. Safe to call more than once.

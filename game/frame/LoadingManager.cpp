@@ -20,7 +20,7 @@ namespace game {
 void LoadingManager::ShowError(const std::string& message) {
     _showingError = true;
     if (engine::Text* text = _errorText.Get()) {
-        text->SetText("The game cannot start:\n" + message);
+        text->SetText("The game cannot start:\n" + message + "\n\n" + QuitHint);
         text->GetGameObject().SetActive(true);
     }
 }

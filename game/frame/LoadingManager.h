@@ -19,7 +19,9 @@ public:
     // The bar's horizontal scale becomes `progress` (a fraction; nothing clamps it).
     void UpdateProgress(float progress);
 
-    // Shows why start-up stopped; from then on the back key quits the game.
+    static constexpr const char* QuitHint = "Press Esc or close the window to quit";
+
+    // Shows why start-up stopped and how to leave; from then on the back key quits the game.
     void ShowError(const std::string& message);
     bool IsShowingError() const { return _showingError; }
     void Update() override;

@@ -2,13 +2,17 @@
 
 #include <exception>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
+#include "engine/ui/Image.h"
+#include "game/frame/FadeManager.h"
 #include "game/frame/LoadingManager.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/SceneTransitionManager.h"
 #include "game/frame/StartupOptions.h"
+#include "game/frame/StartupResources.h"
 #include "game/masterdata/MasterDataManager.h"
 
 namespace game {
@@ -17,12 +21,19 @@ void SetupManager::Start() {
     if (engine::GameObject* keep = _dontDestroyObject.Get()) {
         engine::SceneManager::DontDestroyOnLoad(*keep);
     }
-    try {
-        MasterDataManager::Initialize();
-    } catch (const std::exception& e) {
+    std::optional<std::string> problem = CheckStartupResources();
+    if (!problem) {
+        try {
+            MasterDataManager::Initialize();
+        } catch (const std::exception& e) {
+            problem = e.what();  // names the file and what is wrong in it
+        }
+    }
+    _startupFailed = problem.has_value();
+    if (problem) {
         // Start-up stops here: the title scene is never requested.
-        engine::Log::Exception(std::current_exception(), "SetupManager.Start");
-        Component::StartRoutine(ShowStartupErrorRoutine(e.what()));
+        engine::Log::Error("The game cannot start: " + *problem);
+        Component::StartRoutine(ShowStartupErrorRoutine(*problem));
         return;
     }
     const StartupOptions* options = StartupOptions::Instance();
@@ -34,6 +45,16 @@ void SetupManager::Start() {
 }
 
 engine::Routine SetupManager::ShowStartupErrorRoutine(std::string message) {
+    // The fade cover may be up for good (its controller may be what is broken): take it away so
+    // that the message shows.
+    if (FadeManager* fade = engine::FindObjectOfType<FadeManager>()) {
+        if (engine::Animator* animator = fade->_fadeAnimator.Get()) {
+            animator->SetEnabled(false);
+        }
+        if (engine::Image* cover = fade->_fadeImage.Get()) {
+            cover->GetGameObject().SetActive(false);
+        }
+    }
     if (auto loading = engine::SceneManager::LoadSceneAsync(SceneBuildIndex::LoadingScene,
                                                             engine::LoadSceneMode::Additive)) {
         co_await *loading;

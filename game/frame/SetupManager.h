@@ -15,12 +15,17 @@ class SetupManager : public engine::Component {
 public:
     void Start() override;
 
+    // Whether a start-up of this process stopped on the error screen (the exit status says so).
+    static bool StartupFailed() { return _startupFailed; }
+
     // Scene content: a root whose services live for the whole run.
     engine::Ref<engine::GameObject> _dontDestroyObject;
 
 private:
     // Broken packaged data stops the start-up; the player sees why instead of a black screen.
     engine::Routine ShowStartupErrorRoutine(std::string message);
+
+    static inline bool _startupFailed = false;
 };
 
 }  // namespace game

@@ -1,6 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
+#include <string_view>
 
 #include "game/masterdata/MasterDataBase.h"
 
@@ -10,6 +12,10 @@ namespace game {
 // owned from the first start).
 class CharacterSkinMasterData : public MasterDataBase {
 public:
+    static constexpr std::array<std::string_view, 2> Columns = {"Id", "Price"};
+    // The first start grants the free skins and selects one: without a skin there is no game.
+    static constexpr bool Required = true;
+
     std::int32_t Id() const { return _id; }
     std::int32_t Price() const { return _price; }
 

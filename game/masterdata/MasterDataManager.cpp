@@ -22,6 +22,46 @@ std::string DisplayPath(const engine::TextAsset& asset) {
     return path;
 }
 
+// Where the table of a record class is looked for ("Csv/CharacterSkin.csv").
+std::string TablePath(const MasterDataRegistry::Entry& entry) {
+    std::string_view stem = entry.name;
+    if (stem.ends_with(kClassSuffix)) {
+        stem.remove_suffix(kClassSuffix.size());
+    }
+    return std::string(kFolder) + "/" + std::string(stem) + ".csv";
+}
+
+std::string Joined(const std::vector<std::string>& cells) {
+    std::string text;
+    for (const std::string& cell : cells) {
+        text += (text.empty() ? "" : ",") + cell;
+    }
+    return text;
+}
+
+// The header must start with the columns the record reads, in that order.
+void CheckHeader(const std::string& path, const MasterDataRegistry::Entry& entry,
+                 const CsvRows& rows) {
+    if (entry.columns.empty()) {
+        return;
+    }
+    if (rows.empty()) {
+        throw MasterDataError(path + ": the file is empty; its first line must be the header " +
+                              Joined(entry.columns));
+    }
+    const std::vector<std::string>& header = rows.front();
+    for (std::size_t c = 0; c < entry.columns.size(); ++c) {
+        if (c >= header.size() || header[c] != entry.columns[c]) {
+            const std::string found =
+                c < header.size() ? "column " + std::to_string(c + 1) + " is \"" + header[c] + "\""
+                                  : "the header has only " + std::to_string(header.size()) +
+                                        (header.size() == 1 ? " column" : " columns");
+            throw MasterDataError(path + ": the header has no column " + entry.columns[c] + " (" +
+                                  found + "; expected " + Joined(entry.columns) + ")");
+        }
+    }
+}
+
 }  // namespace
 
 std::unordered_map<std::type_index, std::vector<std::shared_ptr<MasterDataBase>>>
@@ -46,6 +86,7 @@ void MasterDataManager::LoadMasterData() {
                                   className);
         }
         const CsvRows rows = CsvManager::LoadFromTextAsset(*asset);
+        CheckHeader(path, *entry, rows);
         std::vector<std::shared_ptr<MasterDataBase>> records;
         for (std::size_t r = 1; r < rows.size(); ++r) {
             std::shared_ptr<MasterDataBase> record = entry->create();
@@ -64,8 +105,18 @@ void MasterDataManager::LoadMasterData() {
             }
             records.push_back(std::move(record));
         }
+        if (entry->required && records.empty()) {
+            throw MasterDataError(path +
+                                  ": the table has no data rows; the game needs at least one");
+        }
         sources.emplace(entry->type, path);
         loaded.emplace(entry->type, std::move(records));
+    }
+    for (const MasterDataRegistry::Entry& entry : MasterDataRegistry::All()) {
+        if (entry.required && !loaded.contains(entry.type)) {
+            throw MasterDataError(TablePath(entry) + ": the file is missing (the " + entry.name +
+                                  " records are read from it)");
+        }
     }
     _masterDataDictionary = std::move(loaded);
 }

@@ -16,8 +16,9 @@ namespace game {
 class MasterDataManager {
 public:
     // Loads all master data. Raises MasterDataError (naming the file, and the row and cell of a
-    // bad cell) when a table names no record class, two tables map to one class, or a row cannot
-    // be read; nothing is kept from a failed load.
+    // bad cell) when a table names no record class, two tables map to one class, a header lacks
+    // a column the record reads, a row cannot be read, or a table the game requires is missing or
+    // has no data rows; nothing is kept from a failed load.
     static void Initialize();
 
     // A new list of the records of T, in row order; the records themselves are shared between

@@ -33,6 +33,10 @@ void MasterDataRegistry::Unregister(std::string_view name) {
     std::erase_if(Entries(), [&](const Entry& e) { return e.name == name; });
 }
 
+const std::vector<MasterDataRegistry::Entry>& MasterDataRegistry::All() {
+    return Entries();
+}
+
 const MasterDataRegistry::Entry* MasterDataRegistry::Find(std::string_view name) {
     for (const Entry& e : Entries()) {
         if (e.name == name) {

@@ -22,6 +22,7 @@
 #include "game/frame/LoadingManager.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/SceneTransitionManager.h"
+#include "game/frame/SetupManager.h"
 #include "game/scenes/GameScenes.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
@@ -234,23 +235,57 @@ TEST_F(StartupChainTest, TheCoverTakesTouchesOnlyWhileItIsUp) {
     EXPECT_FLOAT_EQ(game::FadeManager::Instance()->_fadeImage->GetColor().a, 1.0f);
 }
 
-TEST_F(StartupChainTest, BrokenMasterDataIsShownAndTheBackKeyQuits) {
-    testing_support::TempDirectory assets;
-    std::filesystem::copy(SLINGCLIMB_SOURCE_ASSETS_DIR, assets.Path(),
-                          std::filesystem::copy_options::recursive);
-    assets.Write("Csv/CharacterSkin.csv", "Id,Price\n1,0\n2,abc\n");
-    engine::Resources::SetRoot(assets.Path());
-    for (int i = 0; i < 12; ++i) {
-        Frame();
+TEST_F(StartupChainTest, BrokenPackagedDataStopsOnTheLoadingScreenNamingTheFile) {
+    struct Case {
+        const char* file;     // below assets
+        const char* content;  // nullptr: the file is removed
+        std::vector<std::string> shown;
+    };
+    const std::vector<Case> cases = {
+        {"Csv/CharacterSkin.csv",
+         "Id,Price\n1,0\n2,abc\n",
+         {"Csv/CharacterSkin.csv", "row 3", "cell 2"}},
+        {"Csv/CharacterSkin.csv", nullptr, {"Csv/CharacterSkin.csv: the file is missing"}},
+        {"Csv/CharacterSkin.csv", "Id,Cost\n1,0\n", {"Csv/CharacterSkin.csv", "no column Price"}},
+        {"Csv/CharacterSkin.csv", "Id,Price\n", {"Csv/CharacterSkin.csv", "no data rows"}},
+        {"Anim/Fade.json", "{\"bad", {"Anim/Fade.json", "not valid JSON", "line 1, column 6"}},
+        {"Anim/Dialog.json", "{\"layers\": []}", {"Anim/Dialog.json", "layers"}},
+        {"Anim/Fade.json", nullptr, {"Anim/Fade.json: the file is missing"}},
+    };
+    for (std::size_t i = 0; i < cases.size(); ++i) {
+        const Case& c = cases[i];
+        SCOPED_TRACE(c.file + std::string(c.content != nullptr ? " broken" : " missing"));
+        if (i > 0) {
+            GetEngine().UnloadEverything();
+            SceneManager::LoadSceneAsync(SceneBuildIndex::BootScene);
+        }
+        testing_support::TempDirectory assets;
+        std::filesystem::copy(SLINGCLIMB_SOURCE_ASSETS_DIR, assets.Path(),
+                              std::filesystem::copy_options::recursive);
+        if (c.content != nullptr) {
+            assets.Write(c.file, c.content);
+        } else {
+            std::filesystem::remove(assets.Path() / c.file);
+        }
+        engine::Resources::SetRoot(assets.Path());
+        for (int f = 0; f < 12; ++f) {
+            Frame();
+        }
+        engine::Resources::SetRoot(SLINGCLIMB_SOURCE_ASSETS_DIR);
+        EXPECT_NE(ActiveSceneName(), "TitleScene");
+        game::LoadingManager* loading = engine::FindObjectOfType<game::LoadingManager>();
+        ASSERT_NE(loading, nullptr);
+        ASSERT_TRUE(loading->IsShowingError());
+        EXPECT_TRUE(game::SetupManager::StartupFailed());
+        const std::string shown = loading->_errorText->GetText();
+        for (const std::string& part : c.shown) {
+            EXPECT_NE(shown.find(part), std::string::npos) << shown;
+        }
+        EXPECT_NE(shown.find("Press Esc or close the window to quit"), std::string::npos);
+        // Nothing covers the message, whatever became of the fade.
+        EXPECT_FALSE(
+            game::FadeManager::Instance()->_fadeImage->GetGameObject().IsActiveInHierarchy());
     }
-    EXPECT_NE(ActiveSceneName(), "TitleScene");
-    game::LoadingManager* loading = engine::FindObjectOfType<game::LoadingManager>();
-    ASSERT_NE(loading, nullptr);
-    EXPECT_TRUE(loading->IsShowingError());
-    const std::string shown = loading->_errorText->GetText();
-    EXPECT_NE(shown.find("CharacterSkin"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("row 3"), std::string::npos) << shown;
-    EXPECT_NE(shown.find("cell 2"), std::string::npos) << shown;
     engine::Input::QueueKeyEvent(engine::Key::Escape, true);
     Frame();
     EXPECT_TRUE(engine::Application::IsQuitRequested());

@@ -69,9 +69,45 @@ TEST_F(MasterDataManagerTest, MakesOneRecordPerDataRowInRowOrder) {
     EXPECT_EQ(skins, again);  // the same record objects in a new list
 }
 
+constexpr const char* kSkins = "Id,Price\n1,0\n";
+
 TEST_F(MasterDataManagerTest, AHeaderOnlyTableIsEmpty) {
-    Load({{"Csv/CharacterSkin.csv", "anything at all\n"}});
-    EXPECT_TRUE(MasterDataManager::GetData<CharacterSkinMasterData>().empty());
+    // A table the game can run without: any header, no rows.
+    Load({{"Csv/Unused.csv", "anything at all\n"}, {"Csv/CharacterSkin.csv", kSkins}});
+    EXPECT_TRUE(MasterDataManager::GetData<UnusedMasterData>().empty());
+}
+
+TEST_F(MasterDataManagerTest, TheSkinTableMustExistNameItsColumnsAndHoldARow) {
+    const std::pair<std::vector<std::pair<std::string, std::string>>, std::string> cases[] = {
+        {{},
+         "Csv/CharacterSkin.csv: the file is missing (the CharacterSkinMasterData records are "
+         "read from it)"},
+        {{{"Csv/CharacterSkin.csv", "Id,Cost\n1,0\n"}},
+         "Csv/CharacterSkin.csv: the header has no column Price (column 2 is \"Cost\"; expected "
+         "Id,Price)"},
+        {{{"Csv/CharacterSkin.csv", "Id\n1\n"}},
+         "Csv/CharacterSkin.csv: the header has no column Price (the header has only 1 column; "
+         "expected Id,Price)"},
+        {{{"Csv/CharacterSkin.csv", "Price,Id\n1,0\n"}},
+         "Csv/CharacterSkin.csv: the header has no column Id (column 1 is \"Price\"; expected "
+         "Id,Price)"},
+        {{{"Csv/CharacterSkin.csv", ""}},
+         "Csv/CharacterSkin.csv: the file is empty; its first line must be the header Id,Price"},
+        {{{"Csv/CharacterSkin.csv", "Id,Price\r\n"}},
+         "Csv/CharacterSkin.csv: the table has no data rows; the game needs at least one"},
+    };
+    for (const auto& [files, message] : cases) {
+        SCOPED_TRACE(message);
+        try {
+            Load(files);
+            ADD_FAILURE() << "loaded";
+        } catch (const MasterDataError& e) {
+            EXPECT_EQ(std::string(e.what()), message);
+        }
+    }
+    // Extra columns after the record's are fine.
+    Load({{"Csv/CharacterSkin.csv", "Id,Price,Note\n4,10,x\n"}});
+    EXPECT_EQ(MasterDataManager::GetData<CharacterSkinMasterData>().size(), 1u);
 }
 
 TEST_F(MasterDataManagerTest, BadCellsNameTheFileRowAndCell) {
@@ -93,9 +129,10 @@ TEST_F(MasterDataManagerTest, BadCellsNameTheFileRowAndCell) {
 }
 
 TEST_F(MasterDataManagerTest, TablesWithoutAClassOrWithTheSameClassStopTheLoad) {
-    EXPECT_THROW(Load({{"Csv/Unknown.csv", "h\n1\n"}}), MasterDataError);
+    EXPECT_THROW(Load({{"Csv/Unknown.csv", "h\n1\n"}, {"Csv/CharacterSkin.csv", kSkins}}),
+                 MasterDataError);
     try {
-        Load({{"Csv/CharacterSkin.csv", "h\n"}, {"Csv/More/CharacterSkin.csv", "h\n"}});
+        Load({{"Csv/CharacterSkin.csv", kSkins}, {"Csv/More/CharacterSkin.csv", kSkins}});
         FAIL();
     } catch (const MasterDataError& e) {
         EXPECT_NE(std::string(e.what()).find("CharacterSkinMasterData"), std::string::npos);
@@ -106,13 +143,13 @@ TEST_F(MasterDataManagerTest, AClassThatIsNotMasterDataIsLoggedPerRow) {
     std::vector<std::string> errors;
     engine::ScopedLogListener listener([&](std::string_view text, std::string_view,
                                            engine::LogType) { errors.emplace_back(text); });
-    Load({{"Csv/Plain.csv", "h\n1\n2\n"}, {"Csv/CharacterSkin.csv", "h\n"}});
+    Load({{"Csv/Plain.csv", "h\n1\n2\n"}, {"Csv/CharacterSkin.csv", kSkins}});
     EXPECT_EQ(errors, (std::vector<std::string>{"PlainMasterData is not MasterData",
                                                 "PlainMasterData is not MasterData"}));
 }
 
 TEST_F(MasterDataManagerTest, AClassWithoutATableIsAKeyNotFoundError) {
-    Load({{"Csv/CharacterSkin.csv", "h\n"}});
+    Load({{"Csv/CharacterSkin.csv", kSkins}});
     EXPECT_THROW(MasterDataManager::GetData<UnusedMasterData>(), engine::KeyNotFoundError);
 }
 

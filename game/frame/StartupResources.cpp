@@ -1,0 +1,33 @@
+#include "game/frame/StartupResources.h"
+
+#include <array>
+#include <string_view>
+
+#include "engine/anim/AnimatorControllerParser.h"
+#include "engine/core/Resources.h"
+
+namespace game {
+namespace {
+
+// The controllers of the boot scene's fade cover and of the quit dialog the set-up scene keeps.
+constexpr std::array<std::string_view, 2> kControllers = {"Anim/Fade", "Anim/Dialog"};
+
+}  // namespace
+
+std::optional<std::string> CheckStartupResources() {
+    engine::RegisterAnimatorControllerLoader();
+    for (std::string_view path : kControllers) {
+        const engine::ResourceFile* file =
+            engine::Resources::Find<engine::AnimatorController>(path);
+        if (file == nullptr) {
+            return std::string(path) + ".json: the file is missing";
+        }
+        std::string error;
+        if (engine::ReadAnimatorControllerFile(*file, error) == nullptr) {
+            return error;
+        }
+    }
+    return std::nullopt;
+}
+
+}  // namespace game
