@@ -1,6 +1,12 @@
 #include "engine/platform/Settings.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
+#include <cstring>
 #include <fstream>
 #include <limits>
 #include <sstream>
@@ -127,6 +133,56 @@ std::optional<std::string> ReadFile(const std::filesystem::path& path) {
     return std::move(text).str();
 }
 
+// The text of a settings file, or why it is not taken. Only a regular file of at most
+// Settings::MaxFileSize is read: a device, a pipe or a folder would block, never end or mean
+// nothing. The file is opened without waiting (a pipe would block the open) and checked on the
+// open descriptor, so that what is checked is what is read.
+std::optional<std::string> ReadSettingsFile(const std::filesystem::path& path,
+                                            std::string& problem) {
+    const int fd = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        problem = std::strerror(errno);
+        return std::nullopt;
+    }
+    struct stat info {};
+    std::optional<std::string> text;
+    if (fstat(fd, &info) != 0) {
+        problem = std::strerror(errno);
+    } else if (S_ISDIR(info.st_mode)) {
+        problem = "it is a folder, not a file";
+    } else if (!S_ISREG(info.st_mode)) {
+        problem = "it is not a regular file";
+    } else if (info.st_size > static_cast<off_t>(Settings::MaxFileSize)) {
+        problem = "it is larger than 1 MiB";
+    } else {
+        // Read one byte more than allowed, to notice a file that grew since the check.
+        std::string buffer(Settings::MaxFileSize + 1, '\0');
+        std::size_t used = 0;
+        while (used < buffer.size()) {
+            const ssize_t n = read(fd, buffer.data() + used, buffer.size() - used);
+            if (n < 0 && errno == EINTR) {
+                continue;
+            }
+            if (n < 0) {
+                problem = std::strerror(errno);
+                break;
+            }
+            if (n == 0) {
+                break;
+            }
+            used += static_cast<std::size_t>(n);
+        }
+        if (problem.empty() && used > Settings::MaxFileSize) {
+            problem = "it is larger than 1 MiB";
+        } else if (problem.empty()) {
+            buffer.resize(used);
+            text = std::move(buffer);
+        }
+    }
+    close(fd);
+    return text;
+}
+
 }  // namespace
 
 SettingsDocument ParseSettings(std::string_view defaultsJson, std::string_view defaultsName,
@@ -135,7 +191,7 @@ SettingsDocument ParseSettings(std::string_view defaultsJson, std::string_view d
     doc.defaultsName = defaultsName;
     doc.overrideName = overrideName;
     doc.values = ParseObject(defaultsJson, defaultsName, doc.problems);
-    if (!overrideJson.empty()) {
+    if (!overrideJson.empty() || !overrideName.empty()) {
         const nlohmann::json over = ParseObject(overrideJson, overrideName, doc.problems);
         Merge(doc.values, over, "", overrideName, doc.problems, doc.overridden);
     }
@@ -148,24 +204,22 @@ void Settings::Load(const std::filesystem::path& defaultsFile,
     if (!defaults) {
         Log::Error("cannot read the default settings " + defaultsFile.string());
     }
-    std::filesystem::path overridePath;
+    std::filesystem::path overridePath = overrideFile.value_or(UserSettingsFile());
     std::optional<std::string> over;
-    if (overrideFile) {
-        overridePath = *overrideFile;
-        over = ReadFile(overridePath);
+    std::error_code ec;
+    // The user's own file is optional; one that was asked for, or that is there, must read.
+    if (overrideFile ||
+        std::filesystem::exists(std::filesystem::symlink_status(overridePath, ec))) {
+        std::string problem;
+        over = ReadSettingsFile(overridePath, problem);
         if (!over) {
-            Log::Warning("cannot read the settings file " + overridePath.string() +
-                         ": the defaults are used");
-        }
-    } else {
-        overridePath = UserSettingsFile();
-        std::error_code ec;
-        if (std::filesystem::is_regular_file(overridePath, ec)) {
-            over = ReadFile(overridePath);
+            Log::Warning("cannot read the settings file " + overridePath.string() + " (" + problem +
+                         "): the defaults are used");
         }
     }
-    SettingsDocument doc = ParseSettings(defaults.value_or("{}"), defaultsFile.string(),
-                                         over.value_or(""), overridePath.string());
+    SettingsDocument doc =
+        ParseSettings(defaults.value_or("{}"), defaultsFile.string(), over.value_or(""),
+                      over ? overridePath.string() : std::string());
     for (const std::string& problem : doc.problems) {
         Log::Warning(problem);
     }
@@ -181,6 +235,11 @@ void Settings::Reset() {
 
 std::filesystem::path Settings::UserSettingsFile() {
     return UserPaths::ConfigDirectory() / "settings.json";
+}
+
+std::string Settings::FileOf(std::string_view key) {
+    const SettingsDocument& doc = Document();
+    return doc.overridden.contains(std::string(key)) ? doc.overrideName : doc.defaultsName;
 }
 
 bool Settings::Has(std::string_view key) {
@@ -206,9 +265,7 @@ namespace {
 
 template <class T>
 void ComplainOutOfRange(std::string_view key, T min, T max) {
-    const SettingsDocument& doc = Document();
-    const std::string& file =
-        doc.overridden.contains(std::string(key)) ? doc.overrideName : doc.defaultsName;
+    const std::string file = Settings::FileOf(key);
     std::ostringstream range;
     range << min << " and " << max;
     Log::Warning(file + ": setting '" + std::string(key) + "' must be between " + range.str() +

@@ -21,6 +21,8 @@ struct SettingsDocument {
     std::string overrideName;
     std::set<std::string> overridden;  // dotted keys taken from the override file
 };
+// An override with a name is parsed even when its text is empty (an empty file is not JSON); an
+// empty text without a name means there is no override.
 SettingsDocument ParseSettings(std::string_view defaultsJson, std::string_view defaultsName,
                                std::string_view overrideJson, std::string_view overrideName);
 
@@ -28,8 +30,12 @@ SettingsDocument ParseSettings(std::string_view defaultsJson, std::string_view d
 // by the file given with --settings or, without it, $XDG_CONFIG_HOME/slingclimb/settings.json when
 // that exists. Keys are dotted paths into nested objects ("ads.appKey"). A bad override file or
 // value is reported to the log as a warning that names the file and the key; the default is used.
+// Only a regular file of at most MaxFileSize is read as an override.
 class Settings {
 public:
+    // Larger override files are not read (a settings file is a few hundred bytes).
+    static constexpr std::size_t MaxFileSize = 1024 * 1024;
+
     // Loads the defaults file and the override file (nullopt: the user's config file, if any).
     static void Load(const std::filesystem::path& defaultsFile,
                      const std::optional<std::filesystem::path>& overrideFile);
@@ -47,6 +53,8 @@ public:
                                    long long max);
     static double GetNumberInRange(std::string_view key, double fallback, double min, double max);
     static bool Has(std::string_view key);
+    // The file a value came from (the override file or the defaults), for messages.
+    static std::string FileOf(std::string_view key);
 
     // Where the override file is looked for when --settings is not given.
     static std::filesystem::path UserSettingsFile();

@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -98,13 +99,60 @@ TEST_F(SettingsFileTest, LoadsTheDefaultsAndTheUsersConfigFile) {
     Settings::Load(dir / "defaults.json", dir / "missing.json");
     EXPECT_FALSE(Settings::GetBool("debug.panel"));
     EXPECT_EQ(CountLog("cannot read the settings file " + (dir / "missing.json").string() +
-                       ": the defaults are used"),
+                       " (No such file or directory): the defaults are used"),
               1);
 
     if (oldConfig != nullptr) {
         setenv("XDG_CONFIG_HOME", saved.c_str(), 1);
     } else {
         unsetenv("XDG_CONFIG_HOME");
+    }
+    Settings::Reset();
+}
+
+// Only a regular file of at most 1 MiB is read; anything else is a warning and the defaults,
+// without blocking (a pipe), running out of memory (a device) or keeping quiet (a folder).
+TEST_F(SettingsFileTest, OnlyASmallRegularFileIsRead) {
+    const testing_support::TempDirectory temp;
+    const auto& dir = temp.Path();
+    std::ofstream(dir / "defaults.json") << kDefaults;
+    ASSERT_EQ(mkfifo((dir / "fifo.json").c_str(), 0600), 0);
+    std::filesystem::create_directories(dir / "folder.json");
+    const std::string big =
+        R"({"debug": {"panel": true}})" + std::string(Settings::MaxFileSize, ' ');
+    temp.Write("big.json", big);
+    temp.Write("limit.json", big.substr(0, Settings::MaxFileSize));
+    temp.Write("empty.json", "");
+    struct Case {
+        std::filesystem::path file;
+        std::string warning;  // empty: read
+    };
+    const std::vector<Case> cases = {
+        {"/dev/zero",
+         "cannot read the settings file /dev/zero (it is not a regular file): the defaults are "
+         "used"},
+        {dir / "fifo.json", "cannot read the settings file " + (dir / "fifo.json").string() +
+                                " (it is not a regular file): the defaults are used"},
+        {dir / "folder.json", "cannot read the settings file " + (dir / "folder.json").string() +
+                                  " (it is a folder, not a file): the defaults are used"},
+        {dir / "big.json", "cannot read the settings file " + (dir / "big.json").string() +
+                               " (it is larger than 1 MiB): the defaults are used"},
+        {dir / "empty.json",
+         (dir / "empty.json").string() + ": not valid JSON (at byte 1), ignored"},
+        {dir / "limit.json", ""},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.file.string());
+        ClearLogs();
+        Settings::Load(dir / "defaults.json", c.file);
+        if (c.warning.empty()) {
+            EXPECT_TRUE(Settings::GetBool("debug.panel"));
+            EXPECT_TRUE(Logs().empty());
+        } else {
+            EXPECT_FALSE(Settings::GetBool("debug.panel"));
+            EXPECT_EQ(CountLog(c.warning), 1);
+            EXPECT_EQ(Logs().size(), 1u);
+        }
     }
     Settings::Reset();
 }
@@ -132,6 +180,7 @@ TEST_F(SettingsFileTest, ValuesOutsideTheirRangeNameTheFileAndKeyAndUseTheDefaul
         EXPECT_EQ(Settings::GetIntInRange("window.width", 540, 64, 4096), c.expected);
         if (c.warning != nullptr) {
             EXPECT_EQ(CountLog(c.warning), 1);
+            EXPECT_EQ(Logs().size(), 1u);
         } else {
             EXPECT_TRUE(Logs().empty());
         }
