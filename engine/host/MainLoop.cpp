@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/QuitSignals.h"
 
 namespace engine {
 
@@ -12,7 +13,7 @@ std::uint64_t RunMainLoop(Engine& engine, const MainLoopOptions& options) {
     using Clock = std::chrono::steady_clock;
     std::uint64_t frames = 0;
     auto next = Clock::now();
-    while (!Application::IsQuitRequested()) {
+    while (!Application::IsQuitRequested() && QuitSignals::Received() == 0) {
         engine.RunFrame();
         ++frames;
         if (options.maxFrames != 0 && frames >= options.maxFrames) {

@@ -16,7 +16,8 @@ struct MainLoopOptions {
     std::function<bool()> afterFrame;
 };
 
-// Runs frames until Application::Quit() is asked for (or the frame limit is reached), then sends
+// Runs frames until Application::Quit() is asked for, a quit signal arrives (QuitSignals) or the
+// frame limit is reached, then sends
 // OnApplicationQuit to every component. Returns the number of frames run.
 std::uint64_t RunMainLoop(Engine& engine, const MainLoopOptions& options);
 
