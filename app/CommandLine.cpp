@@ -1,15 +1,119 @@
 #include "app/CommandLine.h"
 
+#include <stdlib.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
 #include <charconv>
+#include <cstring>
+#include <filesystem>
+#include <limits>
 
 namespace app {
 namespace {
+
+namespace fs = std::filesystem;
+
+// The longest run --frames may ask for: enough for a year of frames, and small enough that a
+// slip (a negative number, a pasted timestamp) is a usage error rather than a run without end.
+constexpr long long kMaxFrames = std::numeric_limits<std::int32_t>::max();
 
 template <class T>
 bool ParseNumber(const std::string& text, T& out) {
     const char* end = text.data() + text.size();
     auto [ptr, ec] = std::from_chars(text.data(), end, out);
     return ec == std::errc() && ptr == end;
+}
+
+std::string SceneList(const std::vector<SceneChoice>& scenes) {
+    std::string list;
+    for (const auto& [index, name] : scenes) {
+        list += (list.empty() ? "" : ", ") + std::to_string(index) + " (" + name + ")";
+    }
+    return list.empty() ? "none" : list;
+}
+
+bool IsStartScene(int index, const std::vector<SceneChoice>& scenes) {
+    return std::any_of(scenes.begin(), scenes.end(),
+                       [&](const SceneChoice& s) { return s.first == index; });
+}
+
+// Two paths that reach the same file: the same name once made absolute and tidied, or, for files
+// that exist, the same file on disk (links).
+bool SameFile(const std::string& a, const std::string& b) {
+    std::error_code ec;
+    const fs::path pa = fs::absolute(a, ec).lexically_normal();
+    const fs::path pb = fs::absolute(b, ec).lexically_normal();
+    if (pa == pb) {
+        return true;
+    }
+    return fs::exists(pa, ec) && fs::exists(pb, ec) && fs::equivalent(pa, pb, ec);
+}
+
+// A screenshot needs a .png name in a folder that exists and can be written.
+std::optional<std::string> ScreenshotProblem(const std::string& file) {
+    const fs::path path(file);
+    std::string extension = path.extension().string();
+    std::transform(extension.begin(), extension.end(), extension.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    if (extension != ".png") {
+        return "--screenshot writes a PNG picture: the name must end in .png, not '" + file + "'";
+    }
+    std::error_code ec;
+    if (fs::is_directory(path, ec)) {
+        return "--screenshot '" + file + "' is a folder";
+    }
+    const fs::path folder = path.has_parent_path() ? path.parent_path() : fs::path(".");
+    if (!fs::is_directory(folder, ec)) {
+        return "--screenshot cannot be written: the folder '" + folder.string() +
+               "' does not exist";
+    }
+    // Trying is the only sure test (permissions, read-only mounts, special file systems).
+    std::string probe = (folder / ".slingclimb-write-test-XXXXXX").string();
+    const int fd = mkstemp(probe.data());
+    if (fd < 0) {
+        return "--screenshot cannot be written into the folder '" + folder.string() +
+               "': " + std::strerror(errno);
+    }
+    close(fd);
+    unlink(probe.c_str());
+    return std::nullopt;
+}
+
+// Checks between options, after every option has been read.
+std::optional<std::string> CheckCombination(const CommandLine& cl,
+                                            const std::vector<SceneChoice>& startScenes) {
+    if (cl.scene && !IsStartScene(*cl.scene, startScenes)) {
+        return "--scene " + std::to_string(*cl.scene) +
+               " is not a scene that can be started; valid: " + SceneList(startScenes);
+    }
+    if (cl.screenshot) {
+        if (auto problem = ScreenshotProblem(*cl.screenshot)) {
+            return problem;
+        }
+    }
+    // A file written by the run must not be one it reads (or another one it writes): opening it
+    // for writing would empty it first.
+    const std::vector<std::pair<const char*, const std::optional<std::string>*>> outputs = {
+        {"--record", &cl.recordFile}, {"--screenshot", &cl.screenshot}};
+    const std::vector<std::pair<const char*, const std::optional<std::string>*>> files = {
+        {"--replay", &cl.replayFile},
+        {"--settings", &cl.settingsFile},
+        {"--record", &cl.recordFile},
+        {"--screenshot", &cl.screenshot}};
+    for (const auto& [outName, out] : outputs) {
+        for (const auto& [otherName, other] : files) {
+            if (out == other || !out->has_value() || !other->has_value()) {
+                continue;
+            }
+            if (SameFile(**out, **other)) {
+                return std::string(outName) + " and " + otherName + " name the same file '" +
+                       **out + "'; it would be overwritten";
+            }
+        }
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -21,13 +125,14 @@ std::string UsageText() {
            "\n"
            "Options:\n"
            "  --headless         run without a window or audio device, 1/60 s per frame\n"
-           "  --frames N         stop after N frames\n"
+           "  --frames N         stop after N frames (1 to 2147483647)\n"
            "  --data-dir DIR     where the saved data lives (default: $XDG_DATA_HOME/slingclimb)\n"
            "  --settings FILE    configuration file (default: "
            "$XDG_CONFIG_HOME/slingclimb/settings.json)\n"
            "  --scene N          start with scene N after the set-up scene (development)\n"
            "  --state-json       print a JSON summary of the state at exit\n"
-           "  --screenshot FILE  render the last frame offscreen to a PNG file\n"
+           "  --screenshot FILE  render offscreen and write the last frame to a PNG file (without\n"
+           "                     --frames: once the first scene has faded in)\n"
            "  --record FILE      write the input events of this run to FILE\n"
            "  --replay FILE      play the input events of FILE instead of the mouse\n"
            "  --offline          behave as if there were no network\n"
@@ -37,15 +142,23 @@ std::string UsageText() {
            "\n"
            "In the window: the mouse is the finger, Escape is the back key, F11 or Alt+Enter\n"
            "toggles full screen. Settings: assets/settings.json, overridden by --settings FILE or\n"
-           "$XDG_CONFIG_HOME/slingclimb/settings.json.\n";
+           "$XDG_CONFIG_HOME/slingclimb/settings.json.\n"
+           "Exit status: 0 done, 1 the game could not start or its output could not be written,\n"
+           "2 a command-line error, 128+N ended by signal N.\n";
 }
 
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            const std::vector<SceneChoice>& startScenes,
                                             std::string& error) {
     CommandLine cl;
     auto value = [&](std::size_t& i, const std::string& flag) -> const std::string* {
         if (i + 1 >= args.size()) {
             error = flag + " needs a value";
+            return nullptr;
+        }
+        if (args[i + 1].empty()) {
+            // An empty variable in a script must not fall back to a default folder or file.
+            error = flag + " needs a value, not an empty text";
             return nullptr;
         }
         return &args[++i];
@@ -58,10 +171,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             const std::string* v = value(i, a);
             if (v == nullptr)
                 return std::nullopt;
-            if (!ParseNumber(*v, cl.frames)) {
-                error = "--frames needs a whole number, not '" + *v + "'";
+            long long frames = 0;
+            if (!ParseNumber(*v, frames) || frames < 1 || frames > kMaxFrames) {
+                error = "--frames needs a whole number from 1 to " + std::to_string(kMaxFrames) +
+                        ", not '" + *v + "'";
                 return std::nullopt;
             }
+            cl.frames = static_cast<std::uint64_t>(frames);
         } else if (a == "--scene" || a == "--startup-probe") {
             const std::string* v = value(i, a);
             if (v == nullptr)
@@ -111,6 +227,13 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             error = "unknown option '" + a + "'";
             return std::nullopt;
         }
+    }
+    if (cl.help || cl.version || !cl.command.empty()) {
+        return cl;
+    }
+    if (auto problem = CheckCombination(cl, startScenes)) {
+        error = *problem;
+        return std::nullopt;
     }
     return cl;
 }

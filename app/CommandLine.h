@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace app {
@@ -27,8 +28,15 @@ struct CommandLine {
     std::vector<std::string> command;
 };
 
-// Parses argv. On a bad argument returns nullopt and sets `error` to a message naming it.
+// A scene the command line may name: its build index and name.
+using SceneChoice = std::pair<int, std::string>;
+
+// Parses argv and checks what can be checked before anything is opened or made: numbers in
+// range, no empty paths, a first scene among `startScenes` (the scenes --scene may start), a
+// screenshot that is a .png in a writable folder, and no file that is written and also read. On
+// a bad argument returns nullopt and sets `error` to a message naming it (a usage error).
 std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args,
+                                            const std::vector<SceneChoice>& startScenes,
                                             std::string& error);
 
 std::string UsageText();

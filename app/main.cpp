@@ -1,32 +1,45 @@
-#include <time.h>
-
 #include <cstdint>
-#include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "app/CommandLine.h"
+#include "app/RunEnds.h"
 #include "app/StateReport.h"
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
-#include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
-#include "engine/core/Time.h"
 #include "engine/host/Host.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserPaths.h"
 #include "game/frame/SceneBuildIndex.h"
+#include "game/frame/SetupManager.h"
 #include "game/savedata/SaveCommand.h"
 #include "game/scenes/GameScenes.h"
+
+namespace {
+
+// The scenes --scene may start: those after the start-up chain.
+std::vector<app::SceneChoice> StartScenes() {
+    std::vector<app::SceneChoice> scenes;
+    for (const game::GameScene& scene : game::GameSceneList()) {
+        if (scene.buildIndex > game::SceneBuildIndex::SetupScene) {
+            scenes.emplace_back(scene.buildIndex, scene.name);
+        }
+    }
+    return scenes;
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     std::vector<std::string> args(argv + 1, argv + argc);
     std::string error;
-    const auto parsed = app::ParseCommandLine(args, error);
+    const auto parsed = app::ParseCommandLine(args, StartScenes(), error);
     if (!parsed) {
         std::cerr << "slingclimb: " << error << "\n\n" << app::UsageText();
         return 2;
@@ -64,38 +77,39 @@ int main(int argc, char** argv) {
     host.screenshot = cl.screenshot;
     host.settingsFile = cl.settingsFile;
     host.offline = cl.offline;
+    const int firstScene = cl.scene.value_or(game::SceneBuildIndex::TitleScene);
+    std::vector<std::function<bool()>> ends;
     if (cl.startupProbe) {
-        // The first presented frame of the scene is the one after the frame that activated it.
-        host.afterFrame = [scene = *cl.startupProbe, activeSince = std::uint64_t{0}]() mutable {
-            const engine::Scene* active = engine::SceneManager::GetActiveScene();
-            if (active == nullptr || active->GetBuildIndex() != scene) {
-                return true;
-            }
-            if (activeSince == 0) {
-                activeSince = engine::Time::FrameCount();
-                return true;
-            }
-            timespec now{};
-            clock_gettime(CLOCK_MONOTONIC, &now);
-            std::cout << "startup-probe " << now.tv_sec * 1'000'000'000LL + now.tv_nsec
-                      << std::endl;
-            return false;
-        };
+        ends.push_back(app::UntilStartupProbe(*cl.startupProbe));
     }
+    if (cl.screenshot && cl.frames == 0) {
+        ends.push_back(app::UntilFirstSceneShown(firstScene));
+    }
+    if (!ends.empty()) {
+        host.afterFrame = app::UntilAny(std::move(ends));
+    }
+    app::LogCounter logCounter;  // before the settings, whose warnings count too
     engine::Host::Configure(host);
 
-    app::LogCounter logCounter;
-    engine::PreferenceStore::Open(engine::UserPaths::DataDirectory());
     engine::Engine engine;
+    // The window first: a run that cannot show itself leaves no data folder or database behind.
+    if (!engine::Host::Open(engine, host)) {
+        return 1;
+    }
+    engine::PreferenceStore::Open(engine::UserPaths::DataDirectory());
     if ((cl.recordFile && !engine::Input::StartRecording(*cl.recordFile)) ||
         (cl.replayFile && !engine::Input::StartReplay(*cl.replayFile))) {
+        engine::Host::Close();
         engine::PreferenceStore::Close();
         return 1;  // the input system logged which file and what is wrong
     }
-    game::RegisterGameScenes(cl.scene.value_or(game::SceneBuildIndex::TitleScene));
+    game::RegisterGameScenes(firstScene);
     engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
 
-    const int exitCode = engine::Host::Run(engine, host);
+    int exitCode = engine::Host::Run(engine, host);
+    if (exitCode == 0 && game::SetupManager::StartupFailed()) {
+        exitCode = 1;  // the run ended on the start-up error screen
+    }
     if (cl.stateJson) {
         std::cout << app::StateReportJson(logCounter) << "\n";
     }

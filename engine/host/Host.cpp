@@ -1,6 +1,7 @@
 #include "engine/host/Host.h"
 
 #include <memory>
+#include <string>
 
 #include "engine/anim/AnimatorControllerParser.h"
 #include "engine/audio/AudioClip.h"
@@ -13,6 +14,7 @@
 #include "engine/host/MainLoop.h"
 #include "engine/input/DragTracker.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/platform/Settings.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Sprite.h"
@@ -25,6 +27,12 @@ namespace {
 constexpr long long kMinWindowSide = 64;
 constexpr long long kMaxWindowSide = 4096;
 
+// The picture of a screenshot run, between Open and the end of Run.
+std::unique_ptr<OffscreenTarget>& Offscreen() {
+    static std::unique_ptr<OffscreenTarget> target;
+    return target;
+}
+
 }  // namespace
 
 void Host::RegisterResourceLoaders() {
@@ -35,6 +43,7 @@ void Host::RegisterResourceLoaders() {
 }
 
 void Host::Configure(const HostOptions& options) {
+    QuitSignals::Install();
     RegisterResourceLoaders();
     Settings::Load(Resources::Root() / "settings.json", options.settingsFile);
     Network::SetForcedOffline(options.offline || Settings::GetBool("offline"));
@@ -42,24 +51,31 @@ void Host::Configure(const HostOptions& options) {
         DragTracker::SetDefaultThreshold(static_cast<float>(Settings::GetNumberInRange(
             "input.dragThreshold", DragTracker::DefaultThreshold(), 0.0, 200.0)));
     }
-    // Bounded so that a typing slip cannot ask for a one-pixel window or a picture of gigabytes.
-    Screen::SetSize(static_cast<int>(Settings::GetIntInRange("window.width", Screen::DefaultWidth,
-                                                             kMinWindowSide, kMaxWindowSide)),
-                    static_cast<int>(Settings::GetIntInRange("window.height", Screen::DefaultHeight,
-                                                             kMinWindowSide, kMaxWindowSide)));
+    // Bounded so that a typing slip cannot ask for a one-pixel window or a picture of gigabytes,
+    // and portrait: the game's picture is laid out for a screen taller than it is wide.
+    const long long width = Settings::GetIntInRange("window.width", Screen::DefaultWidth,
+                                                    kMinWindowSide, kMaxWindowSide);
+    const long long height = Settings::GetIntInRange("window.height", Screen::DefaultHeight,
+                                                     kMinWindowSide, kMaxWindowSide);
+    if (width > height) {
+        Log::Warning(Settings::FileOf("window.width") + ": the window size " +
+                     std::to_string(width) + " x " + std::to_string(height) +
+                     " is wider than tall and cannot fit the portrait " + "picture; the default " +
+                     std::to_string(Screen::DefaultWidth) + " x " +
+                     std::to_string(Screen::DefaultHeight) + " is used");
+        Screen::SetSize(Screen::DefaultWidth, Screen::DefaultHeight);
+    } else {
+        Screen::SetSize(static_cast<int>(width), static_cast<int>(height));
+    }
     Application::SetHeadless(options.headless || options.screenshot.has_value());
 }
 
-int Host::Run(Engine& engine, const HostOptions& options) {
-    std::unique_ptr<OffscreenTarget> offscreen;
-    MainLoopOptions loop;
-    loop.maxFrames = options.frames;
-    loop.paceFrames = false;
-    loop.afterFrame = options.afterFrame;
+bool Host::Open(Engine& engine, const HostOptions& options) {
     if (options.screenshot) {
-        offscreen = std::make_unique<OffscreenTarget>(Screen::Width(), Screen::Height());
-        if (!offscreen->IsValid()) {
-            return 1;
+        Offscreen() = std::make_unique<OffscreenTarget>(Screen::Width(), Screen::Height());
+        if (!Offscreen()->IsValid()) {
+            Offscreen().reset();
+            return false;
         }
     } else if (!options.headless) {
         WindowOptions window;
@@ -68,17 +84,33 @@ int Host::Run(Engine& engine, const HostOptions& options) {
         window.vsync = Settings::GetBool("window.vsync", true);
         window.renderer = Settings::GetString("window.renderer");
         if (!engine.GetSystem<WindowSystem>().Open(window)) {
-            return 1;
+            return false;
         }
         engine.GetSystem<AudioSystem>().OpenDevice();
         engine.SetClock(std::make_unique<SteadyFrameClock>());
-        loop.paceFrames = true;
     }
+    return true;
+}
+
+int Host::Run(Engine& engine, const HostOptions& options) {
+    MainLoopOptions loop;
+    loop.maxFrames = options.frames;
+    loop.paceFrames = !options.screenshot && !options.headless;
+    loop.afterFrame = options.afterFrame;
     RunMainLoop(engine, loop);
-    if (offscreen && !offscreen->SavePng(*options.screenshot)) {
-        return 1;
+    int exitCode = 0;
+    if (Offscreen() && !Offscreen()->SavePng(*options.screenshot)) {
+        exitCode = 1;
     }
-    return 0;
+    Close();
+    if (const int signal = QuitSignals::Received(); signal != 0) {
+        return 128 + signal;
+    }
+    return exitCode;
+}
+
+void Host::Close() {
+    Offscreen().reset();
 }
 
 }  // namespace engine

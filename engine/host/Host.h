@@ -29,10 +29,17 @@ public:
     // Before the engine exists: loads the settings (defaults from the resource root's
     // settings.json), applies --offline, and fixes the headless screen size.
     static void Configure(const HostOptions& options);
-    // Runs frames until the application quits or the frame limit is reached, then sends
-    // OnApplicationQuit. Returns the process exit code (1 when the window or the screenshot
-    // could not be made).
+    // Makes what the frames are shown on: the window and the sound device, or the offscreen
+    // picture of a screenshot run (headless runs need neither). Returns false, with the reason
+    // logged, when that cannot be made; the run should then end before it makes anything else.
+    static bool Open(Engine& engine, const HostOptions& options);
+    // Runs frames (after Open) until the application quits, a quit signal arrives or the frame
+    // limit is reached, then sends OnApplicationQuit and writes the screenshot. Returns the
+    // process exit code: 0, 1 when the screenshot could not be written, 128 + N when signal N
+    // ended the run.
     static int Run(Engine& engine, const HostOptions& options);
+    // Lets go of what Open made (Run does this itself).
+    static void Close();
 };
 
 }  // namespace engine

@@ -60,7 +60,7 @@ std::filesystem::path UserPaths::DataDirectoryPath() {
 }
 
 std::filesystem::path UserPaths::ConfigDirectory() {
-    return Ensure(BaseDirectory("XDG_CONFIG_HOME", ".config") / kApplicationFolder);
+    return BaseDirectory("XDG_CONFIG_HOME", ".config") / kApplicationFolder;
 }
 
 void UserPaths::SetDataDirectoryOverride(const std::filesystem::path& directory) {

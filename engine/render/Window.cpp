@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <filesystem>
 #include <optional>
 #include <string>
 
@@ -13,6 +14,7 @@
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 
@@ -74,6 +76,43 @@ std::optional<Key> MapKey(SDL_Keycode code) {
     }
 }
 
+std::string Env(const char* name) {
+    const char* value = SDL_getenv(name);
+    return value != nullptr ? value : "";
+}
+
+// Whether a Wayland client could reach a compositor: it needs WAYLAND_DISPLAY as a full path, or
+// a runtime folder to find the socket in (otherwise the attempt only prints a warning).
+bool WaylandReachable() {
+    const std::string display = Env("WAYLAND_DISPLAY");
+    if (display.starts_with("/")) {
+        return true;
+    }
+    const std::string runtime = Env("XDG_RUNTIME_DIR");
+    std::error_code ec;
+    return runtime.starts_with("/") && std::filesystem::is_directory(runtime, ec);
+}
+
+// Why no window could be opened on the display the environment names.
+std::string NoDisplayMessage(const std::string& detail) {
+    const std::string x = Env("DISPLAY");
+    const std::string wayland = Env("WAYLAND_DISPLAY");
+    std::string why;
+    if (!x.empty()) {
+        why = "the X display '" + x + "' does not answer";
+    } else if (!wayland.empty()) {
+        why = "the Wayland display '" + wayland + "' does not answer";
+    } else {
+        why = "no display was found (DISPLAY and WAYLAND_DISPLAY are not set)";
+    }
+    if (!detail.empty()) {
+        why += " (" + detail + ")";
+    }
+    return "cannot open a window: " + why +
+           "; run with --headless, or --screenshot FILE for a "
+           "picture";
+}
+
 }  // namespace
 
 WindowSystem::WindowSystem() : _state(std::make_unique<WindowState>()) {}
@@ -114,8 +153,24 @@ bool WindowSystem::Open(const WindowOptions& options) {
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     // Naming a driver switches SDL's draw batching off unless asked for; keep it on.
     SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    // SDL tries each of its drivers in turn and ends on one that draws nowhere. Leave out the
+    // ones that cannot work here, so that the message names the display that failed (and a
+    // Wayland attempt without a runtime folder prints nothing of its own).
+    const std::string requested = Env("SDL_VIDEODRIVER");
+    if (requested.empty()) {
+        const bool x = !Env("DISPLAY").empty();
+        const bool wayland = WaylandReachable();
+        if (!x && !wayland) {
+            Log::Error(NoDisplayMessage(""));
+            return false;
+        }
+        if (!wayland) {
+            SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+        }
+    }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        Log::Error(std::string("cannot open a window: ") + SDL_GetError());
+        Log::Error(requested.empty() ? NoDisplayMessage(SDL_GetError())
+                                     : std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
     _state->videoInit = true;
@@ -123,12 +178,8 @@ bool WindowSystem::Open(const WindowOptions& options) {
     // That is only right when it was asked for (tests set SDL_VIDEODRIVER).
     const std::string driver =
         SDL_GetCurrentVideoDriver() != nullptr ? SDL_GetCurrentVideoDriver() : "";
-    const char* requested = SDL_getenv("SDL_VIDEODRIVER");
-    if ((driver == "offscreen" || driver == "dummy") &&
-        (requested == nullptr || driver != requested)) {
-        Log::Error(
-            "cannot open a window: no display was found (DISPLAY and WAYLAND_DISPLAY are not "
-            "set); run with --headless, or --screenshot FILE for a picture");
+    if ((driver == "offscreen" || driver == "dummy") && driver != requested) {
+        Log::Error(NoDisplayMessage(""));
         return false;
     }
     _state->pictureWidth = std::max(1, options.width);
@@ -207,7 +258,7 @@ void WindowSystem::BeginFrame() {
     if (!_focus.IsPaused()) {
         return;
     }
-    while (_focus.IsPaused() && !Application::IsQuitRequested()) {
+    while (_focus.IsPaused() && !Application::IsQuitRequested() && QuitSignals::Received() == 0) {
         WaitEvents(100);
         _focus.OnFocusChanged(HasFocus());
     }

@@ -25,6 +25,9 @@ engine::Routine FadeManager::PlayFadeAnimationRoutine(bool isFadeIn, engine::Col
     if (_fadeAnimator) {
         co_await WaitForAnimation(*_fadeAnimator, 0);
     }
+    if (isFadeIn) {
+        ++_completedFadeIns;
+    }
 }
 
 }  // namespace game

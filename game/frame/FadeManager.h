@@ -22,9 +22,15 @@ public:
     // One fade of `sec` seconds in `color`; ends when the animation has played through.
     engine::Routine PlayFadeAnimationRoutine(bool isFadeIn, engine::Color color, float sec);
 
+    // How many fades in have played through (tools wait for a scene to be shown).
+    int CompletedFadeIns() const { return _completedFadeIns; }
+
     // Scene content.
     engine::Ref<engine::Image> _fadeImage;
     engine::Ref<engine::Animator> _fadeAnimator;
+
+private:
+    int _completedFadeIns = 0;
 };
 
 }  // namespace game

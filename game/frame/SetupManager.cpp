@@ -5,6 +5,7 @@
 #include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/SceneManager.h"
 #include "engine/ui/Image.h"
 #include "game/frame/FadeManager.h"
@@ -16,6 +17,17 @@
 #include "game/masterdata/MasterDataManager.h"
 
 namespace game {
+namespace {
+
+bool startupFailed = false;
+[[maybe_unused]] const bool kResetRegistered =
+    engine::RegisterProcessStateReset([] { startupFailed = false; });
+
+}  // namespace
+
+bool SetupManager::StartupFailed() {
+    return startupFailed;
+}
 
 void SetupManager::Start() {
     if (engine::GameObject* keep = _dontDestroyObject.Get()) {
@@ -29,7 +41,7 @@ void SetupManager::Start() {
             problem = e.what();  // names the file and what is wrong in it
         }
     }
-    _startupFailed = problem.has_value();
+    startupFailed = problem.has_value();
     if (problem) {
         // Start-up stops here: the title scene is never requested.
         engine::Log::Error("The game cannot start: " + *problem);

@@ -16,7 +16,7 @@ public:
     void Start() override;
 
     // Whether a start-up of this process stopped on the error screen (the exit status says so).
-    static bool StartupFailed() { return _startupFailed; }
+    static bool StartupFailed();
 
     // Scene content: a root whose services live for the whole run.
     engine::Ref<engine::GameObject> _dontDestroyObject;
@@ -24,8 +24,6 @@ public:
 private:
     // Broken packaged data stops the start-up; the player sees why instead of a black screen.
     engine::Routine ShowStartupErrorRoutine(std::string message);
-
-    static inline bool _startupFailed = false;
 };
 
 }  // namespace game

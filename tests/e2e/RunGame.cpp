@@ -46,10 +46,33 @@ std::string FreshDataDir() {
 }
 
 RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::string>& unset) {
+    RunOptions options;
+    options.unset = unset;
+    return RunGame(args, options);
+}
+
+GameCopy CopyOfTheGame() {
+    static int counter = 0;
+    const auto dir = Root().path / ("game" + std::to_string(++counter));
+    std::filesystem::create_directories(dir);
+    GameCopy copy{(dir / "slingclimb").string(), (dir / "assets").string()};
+    // A hard link where the file system allows it: the executable is large.
+    std::error_code ec;
+    std::filesystem::create_hard_link(SLINGCLIMB_EXECUTABLE, copy.executable, ec);
+    if (ec) {
+        std::filesystem::copy_file(SLINGCLIMB_EXECUTABLE, copy.executable);
+    }
+    std::filesystem::copy(SLINGCLIMB_SOURCE_ASSETS_DIR, copy.assets,
+                          std::filesystem::copy_options::recursive);
+    return copy;
+}
+
+RunResult RunGame(const std::vector<std::string>& args, const RunOptions& options) {
     static int counter = 0;
     const std::string outPath = (Root().path / ("out" + std::to_string(++counter))).string();
     const std::string errPath = outPath + ".err";
-    std::vector<std::string> argvStore{SLINGCLIMB_EXECUTABLE};
+    std::vector<std::string> argvStore{options.executable.empty() ? SLINGCLIMB_EXECUTABLE
+                                                                  : options.executable};
     argvStore.insert(argvStore.end(), args.begin(), args.end());
     std::vector<char*> argv;
     for (auto& a : argvStore) {
@@ -68,11 +91,17 @@ RunResult RunGame(const std::vector<std::string>& args, const std::vector<std::s
         setenv("XDG_DATA_HOME", (Root().path / "xdg-data").c_str(), 1);
         setenv("SDL_VIDEODRIVER", "dummy", 1);
         setenv("SDL_AUDIODRIVER", "dummy", 1);
-        for (const std::string& name : unset) {
+        for (const std::string& name : options.unset) {
             unsetenv(name.c_str());
+        }
+        for (const auto& [name, value] : options.set) {
+            setenv(name.c_str(), value.c_str(), 1);
         }
         execv(argv[0], argv.data());
         _exit(127);
+    }
+    if (options.whileRunning) {
+        options.whileRunning(pid);
     }
     int status = 0;
     waitpid(pid, &status, 0);
