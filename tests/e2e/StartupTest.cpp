@@ -76,12 +76,16 @@ TEST(StartupTest, QuitSignalsEndTheRunCleanly) {
         }
         e2e::RunOptions options;
         options.whileRunning = [&](pid_t pid) {
-            // Once the store is open the frames are running; let the start-up chain go on a bit.
-            for (int i = 0; i < 200 && !std::filesystem::exists(dir + "/preferences.sqlite3");
-                 ++i) {
-                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            // Once the title has granted the free skins the frames are running and the quit
+            // stamp has its component.
+            for (int i = 0; i < 200; ++i) {
+                if (std::filesystem::exists(dir + "/preferences.sqlite3") &&
+                    e2e::RunGame({"save", "export", "--data-dir", dir})
+                            .out.find("user_character_skin_id_list") != std::string::npos) {
+                    break;
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(100));
             }
-            std::this_thread::sleep_for(std::chrono::milliseconds(500));
             kill(pid, c.signal);
         };
         const auto run = e2e::RunGame(args, options);
