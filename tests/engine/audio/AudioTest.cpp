@@ -91,9 +91,9 @@ TEST_F(AudioTest, ClipsLoadThroughResourcesWithTheirLengthAndLoadStates) {
     EXPECT_EQ(missing->GetLoadState(), LoadState::Failed);
 }
 
-// Whether a device plays it or not, a damaged Ogg Vorbis file is found when the clip is read and
+// Whether a device plays it or not, a damaged sound file is found when the clip is read and
 // again when its data is loaded: a warning names the file and the clip stays silent.
-TEST_F(AudioTest, DamagedOggFilesFailWithAWarningNamingTheFile) {
+TEST_F(AudioTest, DamagedSoundFilesFailWithAWarningNamingTheFile) {
     std::ifstream in(std::filesystem::path(SLINGCLIMB_TEST_DATA_DIR) / "audio" / "tone.ogg",
                      std::ios::binary);
     const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
@@ -113,6 +113,11 @@ TEST_F(AudioTest, DamagedOggFilesFailWithAWarningNamingTheFile) {
         {"CutInTheAudio.ogg", good.substr(0, audioPage + 200)},
         {"ScrambledAudio.ogg", scrambled},
         {"NotAtAll.ogg", std::string(4000, 'x')},
+        {"NotAtAll.wav", std::string(4000, 'x')},
+        // A data chunk that claims 2 GB in a file of a few bytes.
+        {"Claims.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
+                                   "\x80\x3e\0\0\x02\0\x10\0data\xff\xff\xff\x7f\0\0",
+                                   46)},
     };
     for (const Case& c : cases) {
         const auto path = _root / "Damaged" / c.file;
