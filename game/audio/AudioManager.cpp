@@ -60,6 +60,16 @@ void Append(std::vector<ClipPtr>& list, std::vector<ClipPtr> clips) {
     }
 }
 
+void ReportMissing(const std::vector<ClipPtr>& list, const std::vector<std::string>& names,
+                   std::string_view folder) {
+    for (const std::string& name : names) {
+        if (FindClip(list, name) == nullptr) {
+            const auto file = engine::Resources::Root() / folder / (name + ".ogg");
+            engine::Log::Warning("cannot find audio " + file.string());
+        }
+    }
+}
+
 }  // namespace
 
 void AudioManager::Start() {
@@ -73,6 +83,8 @@ void AudioManager::Start() {
     }
     Append(_bgmClipList, engine::Resources::LoadAll<engine::AudioClip>("BGM"));
     Append(_seClipList, engine::Resources::LoadAll<engine::AudioClip>("SE"));
+    ReportMissing(_bgmClipList, _requiredBgmClipNames, "BGM");
+    ReportMissing(_seClipList, _requiredSeClipNames, "SE");
 }
 
 void AudioManager::PlayBgm(std::string_view clipName, bool isLoop, float startTime, float volume) {

@@ -55,6 +55,10 @@ public:
     engine::Ref<engine::AudioSource> _bgmAudioSource;
     int _seAudioSourceCount = 1;
     engine::Ref<engine::GameObject> _seAudioSourceObject;
+    // The clips the game plays by name: one that is not among the packaged files is reported
+    // at start ("cannot find audio <root>/SE/Se_Jump.ogg"), and plays as silence.
+    std::vector<std::string> _requiredBgmClipNames;
+    std::vector<std::string> _requiredSeClipNames;
 
     // Read-only views for the scene set-up's checks and the tests.
     const std::vector<ClipPtr>& BgmClips() const { return _bgmClipList; }

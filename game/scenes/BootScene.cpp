@@ -41,6 +41,10 @@ void BuildBootScene(engine::Scene&, int firstScene) {
     audio._seAudioSourceObject =
         engine::GameObject::Create("SeAudioSources", &audioObject.GetTransform());
     audio._seAudioSourceCount = 8;
+    audio._requiredBgmClipNames = {"Zolvi_OutGame", "Zolvi_InGame_Piano"};
+    audio._requiredSeClipNames = {"Zolvi_Clear_Piano", "Se_Jump",   "Se_Landing",
+                                  "Se_JustLanding",    "Se_Damage", "Se_Button",
+                                  "Se_Purchase",       "Se_Popup",  "Se_Miss"};
 
     // The cover sits above every other canvas and takes the touches while it is up.
     engine::Canvas& fadeCanvas = ui_build::MakeCanvas("FadeCanvas", 1000, &services.GetTransform());

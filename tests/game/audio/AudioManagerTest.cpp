@@ -31,6 +31,20 @@ TEST_F(AudioManagerTest, StartMakesThePoolAndLoadsBothFoldersInPathOrder) {
     EXPECT_EQ(manager.SeClips()[0]->GetName(), "Se_Jump");
 }
 
+TEST_F(AudioManagerTest, ARequiredClipWithoutAFileIsReportedWithThePathItWasLookedFor) {
+    auto& object = engine::GameObject::Create("AudioManager");
+    auto& manager = object.AddComponent<game::AudioManager>();
+    manager._requiredBgmClipNames = {"Music_A", "Music_Gone"};
+    manager._requiredSeClipNames = {"Se_Jump", "se_short"};
+    Frame();
+    ASSERT_EQ(Logs().size(), 2u);
+    EXPECT_EQ(Logs()[0].text,
+              "cannot find audio " + (_root.Path() / "BGM" / "Music_Gone.ogg").string());
+    EXPECT_EQ(Logs()[1].text,
+              "cannot find audio " + (_root.Path() / "SE" / "se_short.ogg").string());
+    EXPECT_EQ(Logs()[1].type, engine::LogType::Warning);
+}
+
 TEST_F(AudioManagerTest, BeforeItStartsNothingPlays) {
     auto& object = engine::GameObject::Create("AudioManager");
     auto& manager = object.AddComponent<game::AudioManager>();
