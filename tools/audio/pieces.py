@@ -43,6 +43,24 @@ def chord(names):
     return [pitch(n) for n in names.split()]
 
 
+def chord_tones_above(bass, pitch_classes, count):
+    """The first `count` tones of the chord (by pitch class) above the bass note: a broken chord
+    that stays in the harmony whatever the inversion."""
+    out, p = [], bass
+    while len(out) < count:
+        p += 1
+        if p % 12 in pitch_classes:
+            out.append(p)
+    return out
+
+
+def fifth_in_chord(root, pitch_classes):
+    """The chord tone nearest a fifth above the bass (the fifth itself over a root-position
+    chord; over an inversion the tone that belongs to it)."""
+    return min((root + 7 + d for d in (0, -1, 1, -2, 2) if (root + 7 + d) % 12 in pitch_classes),
+               key=lambda p: abs(p - root - 7))
+
+
 def check_bars(piece, end, expected):
     assert abs(end - expected) < 1e-6, f"{piece.name}: a line ends at beat {end}, not {expected}"
 
@@ -57,7 +75,7 @@ OUT_GAME_CHORDS = [
     ("F3 A3 C4 E4", "F2"), ("E3 G3 A3 C4", "A2"), ("F3 A3 Bb3 D4", "Bb1"), ("E3 G3 C4", "C2"),
     ("F3 A3 C4 E4", "F2"), ("F3 A3 C4 D4", "D2"), ("F3 G3 Bb3 D4", "G1"), ("E3 G3 Bb3 C4", "C2"),
     ("F3 A3 Bb3 D4", "Bb1"), ("E3 G3 C4", "C2"), ("E3 G3 A3 C4", "A1"), ("F3 A3 C4 D4", "D2"),
-    ("F3 G3 Bb3 D4", "G1"), ("E3 G3 C4", "E2"), ("F3 A3 Bb3 D4", "Bb1"), ("F3 G3 Bb3 C4", "C2"),
+    ("F3 G3 Bb3 D4", "G1"), ("E3 G3 C4", "E2"), ("F3 A3 Bb3 D4", "Bb1"), ("E3 G3 Bb3 C4", "C2"),
 ]
 
 OUT_GAME_MELODY = """
@@ -96,7 +114,7 @@ def out_game():
             note = up[min(k, len(up) - 1)]
             harp.add(start + i * 0.5, 0.9, [note], 46 + p.random.uniform(-4, 4) + (8 if i == 0 else 0))
         r = pitch(root)
-        fifth = r + 7
+        fifth = fifth_in_chord(r, {t % 12 for t in tones})
         if bar < 8:
             bass.add(start, 2, [r], 80)
             bass.add(start + 2, 2, [fifth], 70)
@@ -161,15 +179,17 @@ def in_game():
         tones = [t if t >= b + 3 else t + 12 for t in tones]
         tones.sort()
         if bar < 8:
-            # Broken chord in eighths: bass, fifth, octave, then the chord above.
-            seq = [b, b + 7, b + 12, tones[1], tones[-1], tones[1], b + 12, b + 7]
+            # Broken chord in eighths rising from the bass through the chord and back.
+            up = chord_tones_above(b, {t % 12 for t in tones}, 5)
+            seq = [b, up[1], up[2], up[3], up[4], up[3], up[2], up[1]]
             for i, n in enumerate(seq):
                 left.add(start + i * 0.5, 0.5, [n], (70 if i == 0 else 56) + p.random.uniform(-4, 4))
         elif bar < 16:
             # Stride: bass on one and three, the chord on two and four.
             left.add(start, 1, [b], 72)
             left.add(start + 1, 0.9, tones[:3], 58 + p.random.uniform(-3, 3))
-            left.add(start + 2, 1, [b + 7 if bar % 2 == 0 else b + 12], 66)
+            left.add(start + 2, 1, [fifth_in_chord(b, {t % 12 for t in tones}) if bar % 2 == 0
+                                    else b + 12], 66)
             left.add(start + 3, 0.9, tones[:3], 58 + p.random.uniform(-3, 3))
         else:
             # Three-three-two: octaves in the bass with the chord on the same pushes.
