@@ -11,6 +11,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     fuzz::Check(parsed.error.empty() || parsed.events.empty(), "a failed parse returns no events");
     fuzz::Check(parsed.error.empty() || parsed.error.starts_with("fuzz:"),
                 "errors name the source");
+    fuzz::Check(std::isfinite(parsed.picture.x) && std::isfinite(parsed.picture.y) &&
+                    parsed.picture.x >= 1.0f && parsed.picture.y >= 1.0f,
+                "the picture is a real size (positions are divided by it)");
     std::string written;
     for (std::size_t i = 0; i < parsed.events.size(); ++i) {
         const engine::RecordedInput& e = parsed.events[i];

@@ -10,6 +10,11 @@ namespace {
 // Positions beyond this are not screen pixels of any display.
 constexpr float kMaxCoordinate = 1e6f;
 constexpr std::uint64_t kMaxFrame = 1'000'000'000'000ull;
+// The newest version of the format this reader knows, and the line that names a version.
+constexpr int kVersion = 2;
+constexpr std::string_view kVersionLine = "# slingclimb input ";
+// A picture side beyond this is no screen's.
+constexpr float kMaxPictureSide = 16384.0f;
 
 std::vector<std::string_view> Fields(std::string_view line) {
     std::vector<std::string_view> out;
@@ -47,6 +52,34 @@ std::string Quoted(std::string_view text) {
         out += (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) ? '?' : c;
     }
     return "'" + out + (text.size() > kShown ? "...'" : "'");
+}
+
+// Checks the version a "# slingclimb input N" comment names (other comments pass); returns the
+// problem or "".
+std::string CheckVersion(std::string_view comment) {
+    if (!comment.starts_with(kVersionLine)) {
+        return {};
+    }
+    const std::string_view number = comment.substr(kVersionLine.size());
+    int version = 0;
+    const auto [ptr, ec] = std::from_chars(number.data(), number.data() + number.size(), version);
+    if (ec != std::errc() || ptr != number.data() + number.size() || version < 1) {
+        return "the format version " + Quoted(number) + " is not a whole number";
+    }
+    if (version > kVersion) {
+        return "the record is in format version " + std::to_string(version) +
+               ", newer than this game reads (1 to " + std::to_string(kVersion) + ")";
+    }
+    return {};
+}
+
+// Parses the fields of a "picture <width> <height>" line; returns the problem or "".
+std::string ParsePicture(const std::vector<std::string_view>& f, Vector2& out) {
+    if (f.size() != 3 || !ParseCoordinate(f[1], out.x) || !ParseCoordinate(f[2], out.y) ||
+        out.x < 1.0f || out.y < 1.0f || out.x > kMaxPictureSide || out.y > kMaxPictureSide) {
+        return "expected 'picture <width> <height>' with sides from 1 to 16384";
+    }
+    return {};
 }
 
 // Parses one non-empty, non-comment line; returns the problem or "".
@@ -121,20 +154,41 @@ InputRecordParse ParseInputRecord(std::string_view text, std::string_view source
             line.remove_prefix(3);
         }
         const std::size_t first = line.find_first_not_of(" \t");
-        if (first == std::string_view::npos || line[first] == '#') {
+        if (first == std::string_view::npos) {
             continue;
         }
+        std::string problem;
         RecordedInput event;
-        const std::string problem = ParseLine(line, previous, event);
+        bool isEvent = false;
+        if (line[first] == '#') {
+            problem = CheckVersion(line.substr(first));
+        } else if (const auto f = Fields(line); f.front() == "picture") {
+            if (!result.events.empty()) {
+                problem = "the picture size must come before the first event";
+            } else {
+                problem = ParsePicture(f, result.picture);
+            }
+        } else {
+            problem = ParseLine(line, previous, event);
+            isEvent = true;
+        }
         if (!problem.empty()) {
             result.events.clear();
             result.error = std::string(source) + ":" + std::to_string(lineNo) + ": " + problem;
             return result;
         }
-        previous = event.frame;
-        result.events.push_back(event);
+        if (isEvent) {
+            previous = event.frame;
+            result.events.push_back(event);
+        }
     }
     return result;
+}
+
+std::string FormatInputRecordHeader() {
+    return std::string(kVersionLine) + std::to_string(kVersion) + "\npicture " +
+           std::to_string(Screen::DefaultWidth) + " " + std::to_string(Screen::DefaultHeight) +
+           "\n";
 }
 
 std::string FormatInputRecord(const RecordedInput& event) {

@@ -5,6 +5,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/Screen.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
 
@@ -13,12 +14,20 @@ namespace engine {
 // The input record format (--record writes it, --replay reads it): UTF-8 text, one event per
 // line, in the order the frames consumed them:
 //
-//   # slingclimb input 1          comment lines start with '#'; blank lines are ignored
-//   120 down 270 480              <frame> down|move|up <x> <y>    pointer, screen pixels from the
-//   121 move 270.5 500                                            bottom-left corner, y up
-//   125 up 270.5 600
+//   # slingclimb input 2          the format's version; other comment lines start with '#' and
+//                                 blank lines are ignored
+//   picture 540 960               the picture the positions are in (before the first event)
+//   120 down 270 480              <frame> down|move|up <x> <y>    pointer, in the picture's
+//   121 move 270.5 500                                            pixels from the bottom-left
+//   125 up 270.5 600                                              corner, y up
 //   300 key-down Escape           <frame> key-down|key-up <key name>   (see KeyName)
 //   301 key-up Escape
+//
+// Positions are written in the reference picture (the default screen size, whatever the size of
+// the window that recorded them) and scaled to the screen that replays them, so that a record
+// made in any window replays the same everywhere. A record without a picture line (version 1,
+// made before positions were scaled) is in the reference picture too: such records were made
+// headless, at the default size. A later version than this reader knows is refused.
 //
 // <frame> is the engine's frame number (Time::FrameCount()) of the frame whose input phase
 // received the event; frame numbers never decrease. Fields are separated by spaces or tabs.
@@ -32,6 +41,9 @@ struct RecordedInput {
 
 struct InputRecordParse {
     std::vector<RecordedInput> events;
+    // The picture the pointer positions are in (the reference picture unless the record says).
+    Vector2 picture{static_cast<float>(Screen::DefaultWidth),
+                    static_cast<float>(Screen::DefaultHeight)};
     // Empty on success, else "<source>:<line>: <problem>".
     std::string error;
 };
@@ -42,7 +54,7 @@ InputRecordParse ParseInputRecord(std::string_view text, std::string_view source
 // One line of the format, with its newline.
 std::string FormatInputRecord(const RecordedInput& event);
 
-// The first line written to every record.
-inline constexpr std::string_view kInputRecordHeader = "# slingclimb input 1\n";
+// The first lines written to every record: the version and the reference picture.
+std::string FormatInputRecordHeader();
 
 }  // namespace engine

@@ -5,6 +5,7 @@
 #include <sstream>
 
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -15,6 +16,19 @@ constexpr std::uintmax_t kMaxRecordBytes = std::uintmax_t{256} * 1024 * 1024;
 
 bool FinitePosition(Vector2 p) {
     return std::isfinite(p.x) && std::isfinite(p.y);
+}
+
+// From one picture's pixels to another's (the screen's, a record's).
+Vector2 Rescale(Vector2 p, Vector2 from, Vector2 to) {
+    return {p.x * to.x / from.x, p.y * to.y / from.y};
+}
+
+Vector2 ScreenSize() {
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+Vector2 ReferencePicture() {
+    return {static_cast<float>(Screen::DefaultWidth), static_cast<float>(Screen::DefaultHeight)};
 }
 
 }  // namespace
@@ -50,7 +64,12 @@ void InputSystem::BeginFrame() {
         _taking.clear();  // the record stands in for the live input
         const std::uint64_t frame = Time::FrameCount();
         while (_replayNext < _replay.size() && _replay[_replayNext].frame <= frame) {
-            _taking.push_back(_replay[_replayNext++]);
+            RecordedInput input = _replay[_replayNext++];
+            if (input.kind == RecordedInput::Kind::Pointer) {
+                input.pointer.position =
+                    Rescale(input.pointer.position, _replayPicture, ScreenSize());
+            }
+            _taking.push_back(input);
         }
     }
     for (const RecordedInput& input : _taking) {
@@ -104,6 +123,10 @@ void InputSystem::Apply(const RecordedInput& input) {
         }
     }
     if (_record) {
+        if (taken.kind == RecordedInput::Kind::Pointer) {
+            taken.pointer.position =
+                Rescale(taken.pointer.position, ScreenSize(), ReferencePicture());
+        }
         *_record << FormatInputRecord(taken);
         _record->flush();
     }
@@ -117,7 +140,7 @@ bool InputSystem::StartRecording(const std::filesystem::path& path) {
                    ")");
         return false;
     }
-    *out << kInputRecordHeader;
+    *out << FormatInputRecordHeader();
     out->flush();
     _record = std::move(out);
     _recordPath = path;
@@ -159,6 +182,7 @@ bool InputSystem::StartReplay(const std::filesystem::path& path) {
         return false;
     }
     _replay = std::move(parsed.events);
+    _replayPicture = parsed.picture;
     _replayNext = 0;
     _replaying = true;
     return true;

@@ -79,6 +79,7 @@ private:
     std::filesystem::path _recordPath;
     std::vector<RecordedInput> _replay;
     std::size_t _replayNext = 0;
+    Vector2 _replayPicture;  // the picture the replayed positions are in
     bool _replaying = false;
 };
 

@@ -11,6 +11,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/Screen.h"
 #include "engine/input/DragTracker.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputRecording.h"
@@ -54,12 +55,34 @@ TEST(InputRecordParseTest, ProblemsNameTheFileAndLine) {
         {"1 jump\n", "rec:1: unknown event 'jump' (expected down, move, up, key-down or key-up)"},
         {"7\n", "rec:1: expected '<frame> <event> ...', found '7'"},
         {"-1 up 0 0\n", "rec:1: the frame number '-1' is not a whole number from 0 to 10^12"},
+        {"# slingclimb input 3\n1 up 0 0\n",
+         "rec:1: the record is in format version 3, newer than this game reads (1 to 2)"},
+        {"# slingclimb input two\n", "rec:1: the format version 'two' is not a whole number"},
+        {"# slingclimb input 2\n1 up 0 0\npicture 540 960\n",
+         "rec:3: the picture size must come before the first event"},
+        {"picture 540\n", "rec:1: expected 'picture <width> <height>' with sides from 1 to 16384"},
+        {"picture 0 960\n",
+         "rec:1: expected 'picture <width> <height>' with sides from 1 to 16384"},
+        {"picture 540 nan\n",
+         "rec:1: expected 'picture <width> <height>' with sides from 1 to 16384"},
     };
     for (const Case& c : cases) {
         const auto parsed = ParseInputRecord(c.text, "rec");
         EXPECT_EQ(parsed.error, c.error) << c.text;
         EXPECT_TRUE(parsed.events.empty());
     }
+}
+
+TEST(InputRecordParseTest, ThePictureLineGivesThePositionsScale) {
+    EXPECT_EQ(ParseInputRecord("# slingclimb input 1\n1 down 1 2\n", "old").picture,
+              Vector2(540.0f, 960.0f))
+        << "records from before the picture line were made at the default size";
+    const auto parsed =
+        ParseInputRecord("# slingclimb input 2\npicture 1080 1920\n1 up 1 2\n", "x");
+    EXPECT_EQ(parsed.error, "");
+    EXPECT_EQ(parsed.picture, Vector2(1080.0f, 1920.0f));
+    EXPECT_EQ(ParseInputRecord(FormatInputRecordHeader(), "header").picture,
+              Vector2(540.0f, 960.0f));
 }
 
 TEST(InputRecordParseTest, FormattedLinesReadBackExactly) {
@@ -170,6 +193,50 @@ TEST(InputRecordTest, AReplayOfARecordedHeadlessRunReproducesItExactly) {
     EXPECT_EQ(replayed.velocity.y, recorded.velocity.y);
     EXPECT_EQ(replayed.backPresses, recorded.backPresses);
     EXPECT_EQ(replayed.clicks, recorded.clicks);
+}
+
+// A window's screen is the size of its letterboxed picture (529 x 942 in a window a little
+// smaller than the picture): the record keeps positions in the reference picture, so that the
+// same record replays onto the same points of any screen.
+TEST(InputRecordTest, PositionsAreRecordedInTheReferencePictureAndReplayedOntoTheScreen) {
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("slingclimb_scaled_" + std::to_string(::getpid()) + ".txt");
+    {
+        Engine engine;
+        Screen::SetSize(529, 942);
+        ASSERT_TRUE(Input::StartRecording(file));
+        Input::QueuePointerEvent(PointerEventType::Down, {264.5f, 471.0f});  // the centre
+        engine.RunFrame();
+        Input::QueuePointerEvent(PointerEventType::Up, {529.0f, 0.0f});  // the bottom-right
+        engine.RunFrame();
+    }
+    std::ifstream in(file);
+    std::stringstream text;
+    text << in.rdbuf();
+    const InputRecordParse recorded = ParseInputRecord(text.str(), file.string());
+    ASSERT_EQ(recorded.error, "");
+    EXPECT_EQ(recorded.picture, Vector2(540.0f, 960.0f));
+    ASSERT_EQ(recorded.events.size(), 2u);
+    EXPECT_EQ(recorded.events[0].pointer.position, Vector2(270.0f, 480.0f));
+    EXPECT_EQ(recorded.events[1].pointer.position, Vector2(540.0f, 0.0f));
+
+    const std::pair<Vector2, Vector2> screens[] = {
+        {{540.0f, 960.0f}, {270.0f, 480.0f}},  // headless
+        {{529.0f, 942.0f}, {264.5f, 471.0f}},  // the window that recorded it
+        {{1080.0f, 1920.0f}, {540.0f, 960.0f}},
+    };
+    for (const auto& [screen, centre] : screens) {
+        Engine engine;
+        Screen::SetSize(static_cast<int>(screen.x), static_cast<int>(screen.y));
+        ASSERT_TRUE(Input::StartReplay(file));
+        engine.RunFrame();
+        while (Input::GetPointerEvents().empty() &&
+               !engine.GetSystem<InputSystem>().IsReplayFinished()) {
+            engine.RunFrame();
+        }
+        EXPECT_EQ(Input::GetPointerPosition(), centre) << screen.x << " x " << screen.y;
+    }
+    std::filesystem::remove(file);
 }
 
 TEST(InputRecordTest, AMalformedOrMissingReplayIsReportedAndLiveInputStays) {
