@@ -17,6 +17,7 @@
 #include "engine/platform/QuitSignals.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
+#include "engine/render/X11Desktop.h"
 
 namespace engine {
 
@@ -37,6 +38,12 @@ struct WindowState {
     bool fingerDown = false;
     Vector2 lastPointer;  // picture pixels of the last pointer event queued
     bool videoInit = false;
+    // Full screen on a bare X server: a borderless window over the display, and the windowed
+    // place to go back to.
+    bool coveringDisplay = false;
+    SDL_Rect windowedRect{0, 0, 0, 0};
+    int fittedW = 0;  // the output size the picture was last fitted to
+    int fittedH = 0;
 };
 
 namespace {
@@ -230,6 +237,8 @@ void WindowSystem::FitPicture() {
     if (outW <= 0 || outH <= 0) {
         return;
     }
+    _state->fittedW = outW;
+    _state->fittedH = outH;
     const float scale =
         std::min(static_cast<float>(outW) / static_cast<float>(_state->pictureWidth),
                  static_cast<float>(outH) / static_cast<float>(_state->pictureHeight));
@@ -244,8 +253,31 @@ void WindowSystem::FitPicture() {
 }
 
 void WindowSystem::ToggleFullscreen() {
-    const bool full = (SDL_GetWindowFlags(_state->window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0;
-    SDL_SetWindowFullscreen(_state->window, full ? 0 : SDL_WINDOW_FULLSCREEN_DESKTOP);
+    SDL_Window* window = _state->window;
+    if (_state->coveringDisplay) {
+        _state->coveringDisplay = false;
+        SDL_SetWindowBordered(window, SDL_TRUE);
+        SDL_SetWindowSize(window, _state->windowedRect.w, _state->windowedRect.h);
+        SDL_SetWindowPosition(window, _state->windowedRect.x, _state->windowedRect.y);
+    } else if ((SDL_GetWindowFlags(window) & SDL_WINDOW_FULLSCREEN_DESKTOP) != 0) {
+        SDL_SetWindowFullscreen(window, 0);
+    } else if (IsOnBareXServer(window)) {
+        // Nobody would carry out a full-screen request (SDL would only think the window is
+        // screen-sized): cover the display with a borderless window instead.
+        SDL_Rect bounds;
+        if (SDL_GetDisplayBounds(std::max(0, SDL_GetWindowDisplayIndex(window)), &bounds) != 0) {
+            return;
+        }
+        SDL_GetWindowPosition(window, &_state->windowedRect.x, &_state->windowedRect.y);
+        SDL_GetWindowSize(window, &_state->windowedRect.w, &_state->windowedRect.h);
+        _state->coveringDisplay = true;
+        SDL_SetWindowBordered(window, SDL_FALSE);
+        SDL_SetWindowPosition(window, bounds.x, bounds.y);
+        SDL_SetWindowSize(window, bounds.w, bounds.h);
+        SDL_RaiseWindow(window);
+    } else {
+        SDL_SetWindowFullscreen(window, SDL_WINDOW_FULLSCREEN_DESKTOP);
+    }
     FitPicture();
 }
 
@@ -254,6 +286,14 @@ void WindowSystem::BeginFrame() {
         return;  // headless, or before the window opens: no events, no focus to lose
     }
     PumpEvents();
+    // Not every size change is announced (without a window manager none is): fit again whenever
+    // the output is not the size the picture was fitted to.
+    int outW = 0;
+    int outH = 0;
+    SDL_GetRendererOutputSize(_state->renderer, &outW, &outH);
+    if (outW != _state->fittedW || outH != _state->fittedH) {
+        FitPicture();
+    }
     _focus.OnFocusChanged(HasFocus());
     if (!_focus.IsPaused()) {
         return;
