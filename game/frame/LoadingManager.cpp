@@ -19,6 +19,11 @@ namespace game {
 
 void LoadingManager::ShowError(const std::string& message) {
     _showingError = true;
+    for (const engine::Ref<engine::GameObject>& part : _loadingParts) {
+        if (engine::GameObject* object = part.Get()) {
+            object->SetActive(false);
+        }
+    }
     if (engine::Text* text = _errorText.Get()) {
         text->SetText("The game cannot start:\n" + message + "\n\n" + QuitHint);
         text->GetGameObject().SetActive(true);

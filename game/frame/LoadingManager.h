@@ -1,8 +1,10 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/ui/RectTransform.h"
 
@@ -29,6 +31,8 @@ public:
     // Scene content.
     engine::Ref<engine::RectTransform> _progressRect;
     engine::Ref<engine::Text> _errorText;
+    // What says the game is loading (the label, the bar), hidden when start-up stops.
+    std::vector<engine::Ref<engine::GameObject>> _loadingParts;
 
 private:
     bool _showingError = false;

@@ -13,8 +13,8 @@ void BuildLoadingScene(engine::Scene&) {
     ui_build::MakeStretchedPicture("Background", root, "UI/Loading/background", ui_build::Stretch())
         .SetRaycastTarget(true);
     ui_build::MakePicture("Logo", root, "UI/Title/logo", {0, 170});
-    ui_build::MakeDisplayText("Label", root, ui_build::Centered({0, -110}, {400, 44}), "Loading...",
-                              28);
+    engine::Text& label = ui_build::MakeDisplayText(
+        "Label", root, ui_build::Centered({0, -110}, {400, 44}), "Loading...", 28);
     engine::Image& track =
         ui_build::MakePicture("BarTrack", root, "UI/Loading/bar_frame", {0, -160});
     // The fill sits in the frame's inner track, 9 reference pixels in from its left end.
@@ -30,6 +30,7 @@ void BuildLoadingScene(engine::Scene&) {
     auto& manager = engine::GameObject::Create("LoadingManager").AddComponent<LoadingManager>();
     manager._progressRect = static_cast<engine::RectTransform&>(fill.GetTransform());
     manager._errorText = error;
+    manager._loadingParts = {label.GetGameObject(), track.GetGameObject()};
 }
 
 }  // namespace game

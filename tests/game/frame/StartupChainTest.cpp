@@ -282,6 +282,9 @@ TEST_F(StartupChainTest, BrokenPackagedDataStopsOnTheLoadingScreenNamingTheFile)
             EXPECT_NE(shown.find(part), std::string::npos) << shown;
         }
         EXPECT_NE(shown.find("Press Esc or close the window to quit"), std::string::npos);
+        for (const auto& part : loading->_loadingParts) {
+            EXPECT_FALSE(part->IsActiveInHierarchy()) << "nothing says it is still loading";
+        }
         // Nothing covers the message, whatever became of the fade.
         EXPECT_FALSE(
             game::FadeManager::Instance()->_fadeImage->GetGameObject().IsActiveInHierarchy());
