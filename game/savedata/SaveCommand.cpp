@@ -3,7 +3,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <sstream>
 
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserPaths.h"
@@ -66,16 +65,16 @@ int Import(const std::string& file, std::ostream& out, std::ostream& err) {
         err << "save import: " << file << " is too large for a save file (" << size << " bytes)\n";
         return 1;
     }
+    // Read straight into one buffer of the file's size: the text is the only copy of the file.
+    std::string text(static_cast<std::size_t>(size), '\0');
     std::ifstream in(file, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    if (!in) {
+    if (!in.read(text.data(), static_cast<std::streamsize>(size)) || in.peek() != EOF) {
         err << "save import: cannot read " << file << '\n';
         return 1;
     }
     std::vector<engine::PreferenceEntry> entries;
     try {
-        entries = ParseSaveFile(text.str());
+        entries = ParseSaveFile(text);
     } catch (const SaveFileError& e) {
         err << "save import: " << file << ": " << e.what() << "; nothing was written\n";
         return 1;

@@ -8,6 +8,7 @@
 #include "engine/text/Utf8.h"
 #include "game/savedata/CharacterSkinSaveData.h"
 #include "game/savedata/ExtendedPrefs.h"
+#include "game/savedata/SaveFileReader.h"
 #include "game/savedata/StandardSaveData.h"
 
 using nlohmann::json;
@@ -176,43 +177,30 @@ json ExportSaveFile(const std::vector<engine::PreferenceEntry>& entries,
 }
 
 std::vector<engine::PreferenceEntry> ParseSaveFile(std::string_view text) {
-    json document;
-    try {
-        document = json::parse(text);
-    } catch (const json::exception& e) {
-        // Syntax errors, and numbers too large for any number type.
-        throw SaveFileError(std::string("not valid JSON: ") + e.what());
-    }
-    if (!document.is_object()) {
-        throw SaveFileError("the file is not a JSON object");
-    }
-    const auto format = document.find("format");
-    if (format == document.end() || *format != kFormat) {
+    std::vector<engine::PreferenceEntry> entries;
+    std::set<std::string> keys;
+    const SaveFileReader::Header header =
+        SaveFileReader::Read(text, [&](const json& item, std::size_t index) {
+            try {
+                engine::PreferenceEntry e = item.get<engine::PreferenceEntry>();
+                if (!keys.insert(e.key).second) {
+                    throw SaveFileError("the key is listed twice");
+                }
+                Decode(e);
+                entries.push_back(std::move(e));
+            } catch (const std::exception& error) {
+                throw SaveFileError(EntryLabel(index, item) + ": " + error.what());
+            }
+        });
+    if (header.format != kFormat) {
         throw SaveFileError("\"format\" is not \"" + std::string(kFormat) + "\"");
     }
-    const auto version = document.find("version");
-    if (version == document.end() || *version != kVersion) {
+    if (header.version != kVersion) {
         throw SaveFileError("unsupported \"version\" (this build reads version " +
                             std::to_string(kVersion) + ")");
     }
-    const auto list = document.find("entries");
-    if (list == document.end() || !list->is_array()) {
+    if (!header.hasEntries) {
         throw SaveFileError("\"entries\" is not a list");
-    }
-    std::vector<engine::PreferenceEntry> entries;
-    std::set<std::string> keys;
-    for (std::size_t i = 0; i < list->size(); ++i) {
-        const json& item = (*list)[i];
-        try {
-            engine::PreferenceEntry e = item.get<engine::PreferenceEntry>();
-            if (!keys.insert(e.key).second) {
-                throw SaveFileError("the key is listed twice");
-            }
-            Decode(e);
-            entries.push_back(std::move(e));
-        } catch (const std::exception& error) {
-            throw SaveFileError(EntryLabel(i, item) + ": " + error.what());
-        }
     }
     return entries;
 }

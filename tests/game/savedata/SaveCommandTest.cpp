@@ -134,6 +134,23 @@ TEST_F(SaveCommandTest, BadFilesAreRefusedAndNothingIsWritten) {
         {head + R"([{"key":"quit_date_time","type":"string","value":"yesterday"}]})", "DateTime"},
         {head + R"([{"key":"x","keyBase64":"eA==","type":"int","value":1}]})", "exactly one"},
         {head + R"([{"type":"float","value":1e300,"key":"f"}]})", "not a float"},
+        {head + "[]}" + std::string(1, '\0') + "junk", "a NUL byte at offset"},
+        {head + "[]} {}", "not valid JSON"},
+        {"{\"x\":" + std::string(40, '[') + std::string(40, ']') + "}", "nested deeper than 16"},
+        {head + R"([{"key":"a","type":"int","value":[1]}]})", "entry 1 (\"a\"): \"value\" is not"},
+        {head + "[{" +
+             [] {
+                 std::string members;
+                 for (int i = 0; i < 20; ++i) {
+                     members += "\"m" + std::to_string(i) + "\":0,";
+                 }
+                 return members;
+             }() +
+             R"("key":"a","type":"int","value":1}]})",
+         "entry 1: has more than 16 members"},
+        {R"({"format":"slingclimb-save","version":1})", "\"entries\" is not a list"},
+        {head + "[],\"entries\":[]}", "\"entries\" is listed twice"},
+        {head + "[1]}", "entry 1: not a JSON object"},
     };
     StandardSaveData::SavePoint(9);
     const auto before = PreferenceStore::Entries();
