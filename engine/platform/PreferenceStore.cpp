@@ -90,22 +90,13 @@ private:
     int _fd;
 };
 
-// Replaces a damaged store file by a fresh database (keeping the old one aside), unless another
-// process has done so already. Returns the result of opening what is then at `file`.
+// Replaces a damaged store file by a fresh database, keeping the old one aside; called with the
+// store's lock held. Returns the result of opening the fresh database.
 int ReplaceDamaged(const std::filesystem::path& file, std::unique_ptr<Database>& db,
                    std::string& error) {
-    // Only the holder of the lock decides: the file is checked again under it, and a process that
-    // found the damage at the same moment as another opens the fresh database the other left.
-    const StoreLock lock(file);
-    db = std::make_unique<Database>();
-    int rc = db->Open(file, Database::Mode::ReadWrite, kBusyTimeoutMs, error);
-    if (!Database::IsDamaged(rc)) {
-        return rc;
-    }
-    db.reset();
     const std::filesystem::path aside = MoveAside(file);
     if (aside.empty()) {
-        return rc;
+        return SQLITE_CANTOPEN;
     }
     Log::Error("The saved data file " + file.string() + " is not a readable database (" + error +
                "). It was kept as " + aside.string() +
@@ -307,11 +298,13 @@ bool PreferenceStore::Open(const std::filesystem::path& directory) {
     if (!PathTooLong(file, error)) {
         std::error_code ec;
         std::filesystem::create_directories(directory, ec);
+        // Opening is one process at a time: a new database set up by several processes at once
+        // fails in some of them with read errors, and only one may decide that a file is
+        // damaged and replace it (the others then open the fresh one).
+        const StoreLock lock(file);
         db = std::make_unique<Database>();
         rc = db->Open(file, Database::Mode::ReadWrite, kBusyTimeoutMs, error);
-        if (rc != SQLITE_OK) {
-            // Damaged, or caught while another process was replacing a damaged file (a read
-            // error): decided again under the lock.
+        if (Database::IsDamaged(rc)) {
             db.reset();
             rc = ReplaceDamaged(file, db, error);
         }

@@ -71,7 +71,8 @@ TEST(PreferenceStoreRace, ProcessesFindingOneDamagedStoreAgreeOnOneFreshDatabase
         for (const pid_t child : children) {
             int status = 0;
             waitpid(child, &status, 0);
-            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "round " << round;
+            ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0)
+                << "round " << round << ": status " << status;
         }
 
         ASSERT_EQ(CountDamagedFiles(dir.Path()), asideBefore + 1) << "round " << round;
