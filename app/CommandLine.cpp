@@ -219,6 +219,11 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                     if (v == nullptr)
                         return std::nullopt;
                     cl.dataDir = *v;
+                } else if (args[i].empty()) {
+                    error = cl.command.empty()
+                                ? "an empty command"
+                                : "'" + cl.command.front() + "' needs values, not an empty text";
+                    return std::nullopt;
                 } else {
                     cl.command.push_back(args[i]);
                 }

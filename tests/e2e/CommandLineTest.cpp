@@ -48,6 +48,7 @@ TEST(CommandLineTest, ErrorsAndHelp) {
         {{"--replay", ""}, 2, "--replay " + empty},
         {{"--scene", ""}, 2, "--scene " + empty},
         {{"save", "import", "other.json", "--data-dir", ""}, 2, "--data-dir " + empty},
+        {{"save", "import", ""}, 2, "'save' needs values, not an empty text"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.args.front() + " '" + (c.args.size() > 1 ? c.args[1] : "") + "'");
