@@ -110,6 +110,10 @@ int main(int argc, char** argv) {
     if (exitCode == 0 && game::SetupManager::StartupFailed()) {
         exitCode = 1;  // the run ended on the start-up error screen
     }
+    // Before the state report, which counts a record that could not be written among the errors.
+    if (!engine::Input::StopRecording() && exitCode == 0) {
+        exitCode = 1;
+    }
     if (cl.stateJson) {
         std::cout << app::StateReportJson(logCounter) << "\n";
     }

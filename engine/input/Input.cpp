@@ -55,6 +55,10 @@ bool Input::StartRecording(const std::filesystem::path& path) {
     return System() != nullptr && System()->StartRecording(path);
 }
 
+bool Input::StopRecording() {
+    return System() == nullptr || System()->StopRecording();
+}
+
 bool Input::StartReplay(const std::filesystem::path& path) {
     return System() != nullptr && System()->StartReplay(path);
 }

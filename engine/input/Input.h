@@ -28,6 +28,8 @@ public:
     static int TouchCount() { return IsPointerPressed() ? 1 : 0; }
 
     static bool StartRecording(const std::filesystem::path& path);
+    // Finishes the record started by StartRecording; false (logged) when it could not be written.
+    static bool StopRecording();
     static bool StartReplay(const std::filesystem::path& path);
 };
 

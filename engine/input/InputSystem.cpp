@@ -127,34 +127,28 @@ void InputSystem::Apply(const RecordedInput& input) {
             taken.pointer.position =
                 Rescale(taken.pointer.position, ScreenSize(), ReferencePicture());
         }
-        *_record << FormatInputRecord(taken);
-        _record->flush();
+        _record->Write(FormatInputRecord(taken));
     }
 }
 
 bool InputSystem::StartRecording(const std::filesystem::path& path) {
     StopRecording();
-    auto out = std::make_unique<std::ofstream>(path, std::ios::binary | std::ios::trunc);
-    if (!*out) {
-        Log::Error(path.string() + ": cannot write the input record (" + std::strerror(errno) +
-                   ")");
+    // The record takes its name when the run ends, and only when it was written whole.
+    auto out = std::make_unique<FileReplacer>();
+    if (!out->Open(path) || !out->Write(FormatInputRecordHeader())) {
         return false;
     }
-    *out << FormatInputRecordHeader();
-    out->flush();
     _record = std::move(out);
-    _recordPath = path;
     return true;
 }
 
-void InputSystem::StopRecording() {
-    if (_record) {
-        _record->flush();
-        if (!*_record) {
-            Log::Error(_recordPath.string() + ": the input record could not be written completely");
-        }
-        _record.reset();
+bool InputSystem::StopRecording() {
+    if (!_record) {
+        return true;
     }
+    const bool written = _record->Commit();
+    _record.reset();
+    return written;
 }
 
 bool InputSystem::StartReplay(const std::filesystem::path& path) {

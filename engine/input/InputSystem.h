@@ -12,6 +12,7 @@
 #include "engine/input/InputRecording.h"
 #include "engine/input/Key.h"
 #include "engine/input/PointerEvent.h"
+#include "engine/platform/FileReplacer.h"
 
 namespace engine {
 
@@ -46,7 +47,9 @@ public:
     // Writes every frame's input to `path` from the next frame on. Logs and returns false when
     // the file cannot be written.
     bool StartRecording(const std::filesystem::path& path);
-    void StopRecording();
+    // Finishes the record file; false (logged, naming the file) when it could not be written
+    // whole, in which case no file is left under its name.
+    bool StopRecording();
     bool IsRecording() const { return _record != nullptr; }
 
     // Plays the record at `path` instead of the queued input. Logs "<path>:<line>: <problem>" and
@@ -75,8 +78,7 @@ private:
     bool _pointerDown = false;
     bool _pointerUp = false;
 
-    std::unique_ptr<std::ofstream> _record;
-    std::filesystem::path _recordPath;
+    std::unique_ptr<FileReplacer> _record;
     std::vector<RecordedInput> _replay;
     std::size_t _replayNext = 0;
     Vector2 _replayPicture;  // the picture the replayed positions are in

@@ -7,6 +7,7 @@
 #include <cstring>
 
 #include "engine/core/Log.h"
+#include "engine/platform/FileReplacer.h"
 
 namespace engine {
 
@@ -57,6 +58,39 @@ std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& path) {
     return texture;
 }
 
+namespace {
+
+// An SDL stream that appends whatever is written to a byte string (the PNG encoder's output).
+SDL_RWops* MemoryWriter(std::string& bytes) {
+    SDL_RWops* rw = SDL_AllocRW();
+    if (rw == nullptr) {
+        return nullptr;
+    }
+    rw->type = SDL_RWOPS_UNKNOWN;
+    rw->hidden.unknown.data1 = &bytes;
+    rw->size = [](SDL_RWops* self) -> Sint64 {
+        return static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+    };
+    rw->seek = [](SDL_RWops* self, Sint64 offset, int whence) -> Sint64 {
+        const auto size =
+            static_cast<Sint64>(static_cast<std::string*>(self->hidden.unknown.data1)->size());
+        return offset == 0 && whence != RW_SEEK_SET ? size : -1;
+    };
+    rw->read = [](SDL_RWops*, void*, size_t, size_t) -> size_t { return 0; };
+    rw->write = [](SDL_RWops* self, const void* data, size_t size, size_t count) -> size_t {
+        static_cast<std::string*>(self->hidden.unknown.data1)
+            ->append(static_cast<const char*>(data), size * count);
+        return count;
+    };
+    rw->close = [](SDL_RWops* self) -> int {
+        SDL_FreeRW(self);
+        return 0;
+    };
+    return rw;
+}
+
+}  // namespace
+
 bool Texture::SavePng(const std::filesystem::path& path) const {
     if (_width == 0 || _height == 0) {
         Log::Error("cannot write " + path.string() + ": the image is empty");
@@ -69,12 +103,17 @@ bool Texture::SavePng(const std::filesystem::path& path) const {
         Log::Error("cannot write " + path.string() + ": " + SDL_GetError());
         return false;
     }
-    const bool ok = IMG_SavePNG(surface, path.string().c_str()) == 0;
+    // Encoded in memory first, then written through a file that takes the name only when whole.
+    std::string png;
+    SDL_RWops* out = MemoryWriter(png);
+    const bool encoded = out != nullptr && IMG_SavePNG_RW(surface, out, 1) == 0;
     SDL_FreeSurface(surface);
-    if (!ok) {
+    if (!encoded) {
         Log::Error("cannot write " + path.string() + ": " + IMG_GetError());
+        return false;
     }
-    return ok;
+    FileReplacer file;
+    return file.Open(path) && file.Write(png) && file.Commit();
 }
 
 }  // namespace engine

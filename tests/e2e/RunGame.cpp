@@ -97,6 +97,9 @@ RunResult RunGame(const std::vector<std::string>& args, const RunOptions& option
         for (const auto& [name, value] : options.set) {
             setenv(name.c_str(), value.c_str(), 1);
         }
+        if (options.inChild) {
+            options.inChild();
+        }
         execv(argv[0], argv.data());
         _exit(127);
     }

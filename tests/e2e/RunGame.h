@@ -25,6 +25,9 @@ struct RunOptions {
     std::vector<std::pair<std::string, std::string>> set;  // after the dummy drivers are set
     // Called with the running process's id; the run is then waited for.
     std::function<void(pid_t)> whileRunning;
+    // Called in the child just before the executable starts (to set a limit or redirect a
+    // stream).
+    std::function<void()> inChild;
 };
 RunResult RunGame(const std::vector<std::string>& args, const RunOptions& options);
 
