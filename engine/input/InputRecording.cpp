@@ -75,10 +75,12 @@ std::string CheckVersion(std::string_view comment) {
 
 // Parses the fields of a "picture <width> <height>" line; returns the problem or "".
 std::string ParsePicture(const std::vector<std::string_view>& f, Vector2& out) {
-    if (f.size() != 3 || !ParseCoordinate(f[1], out.x) || !ParseCoordinate(f[2], out.y) ||
-        out.x < 1.0f || out.y < 1.0f || out.x > kMaxPictureSide || out.y > kMaxPictureSide) {
+    Vector2 size;
+    if (f.size() != 3 || !ParseCoordinate(f[1], size.x) || !ParseCoordinate(f[2], size.y) ||
+        size.x < 1.0f || size.y < 1.0f || size.x > kMaxPictureSide || size.y > kMaxPictureSide) {
         return "expected 'picture <width> <height>' with sides from 1 to 16384";
     }
+    out = size;  // only a whole, valid size replaces the reference picture
     return {};
 }
 

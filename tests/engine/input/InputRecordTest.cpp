@@ -83,6 +83,8 @@ TEST(InputRecordParseTest, ThePictureLineGivesThePositionsScale) {
     EXPECT_EQ(parsed.picture, Vector2(1080.0f, 1920.0f));
     EXPECT_EQ(ParseInputRecord(FormatInputRecordHeader(), "header").picture,
               Vector2(540.0f, 960.0f));
+    EXPECT_EQ(ParseInputRecord("picture 540 0x\n", "bad").picture, Vector2(540.0f, 960.0f))
+        << "a refused picture line leaves the size alone";
 }
 
 TEST(InputRecordParseTest, FormattedLinesReadBackExactly) {
