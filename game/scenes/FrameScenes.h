@@ -10,15 +10,21 @@ class Camera;
 namespace game {
 
 class ApplicationQuitDialog;
+class ContinueDialog;
+class ResultDialog;
 
 // The start-up scenes and the services they keep for the whole run.
 void BuildBootScene(engine::Scene& scene, int firstScene);
 void BuildLoadingScene(engine::Scene& scene);
 void BuildSetupScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
+void BuildInGameScene(engine::Scene& scene);
 
 // The quit-confirmation dialog.
 engine::Template<ApplicationQuitDialog> ApplicationQuitDialogTemplate();
+// The dialogs that end a run.
+engine::Template<ContinueDialog> ContinueDialogTemplate();
+engine::Template<ResultDialog> ResultDialogTemplate();
 
 // A camera named "MainCamera" clearing to `background` (every scene brings its own).
 engine::Camera& BuildMainCamera(engine::Color background);

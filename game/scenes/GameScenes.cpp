@@ -17,6 +17,8 @@ constexpr std::array kScenes = {
               [](engine::Scene& scene, int) { BuildSetupScene(scene); }},
     GameScene{SceneBuildIndex::TitleScene, "TitleScene",
               [](engine::Scene& scene, int) { BuildTitleScene(scene); }},
+    GameScene{SceneBuildIndex::InGameScene, "InGameScene",
+              [](engine::Scene& scene, int) { BuildInGameScene(scene); }},
     GameScene{DevSceneBuildIndex::UiGalleryScene, "UiGalleryScene",
               [](engine::Scene& scene, int) { BuildUiGalleryScene(scene); }},
 };

@@ -1,7 +1,10 @@
 #include "engine/anim/Animator.h"
+#include "game/ads/AdManager.h"
 #include "game/frame/ApplicationQuitDialog.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/SetupManager.h"
+#include "game/result/ContinueDialog.h"
+#include "game/result/ResultDialog.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/UiBuild.h"
@@ -27,6 +30,11 @@ void BuildSetupScene(engine::Scene&) {
     dialogs._dialogRoot =
         ui_build::MakeRect("DialogRoot", dialogCanvas.GetTransform(), ui_build::Stretch());
     dialogs._applicationQuitDialog = ApplicationQuitDialogTemplate();
+    dialogs._continueDialog = ContinueDialogTemplate();
+    dialogs._resultDialog = ResultDialogTemplate();
+
+    // Until the ad network is wired in, ads are off: a rewarded choice pays out at once.
+    services.AddComponent<AdManager>().Mode = AdvertisingMode::InActive;
 
     auto& setup = engine::GameObject::Create("SetupManager").AddComponent<SetupManager>();
     setup._dontDestroyObject = services;

@@ -1,0 +1,155 @@
+#include "game/scenes/InGameLook.h"
+
+#include "engine/anim/Animator.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/DragSurface.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ingame/PlayerController.h"
+#include "game/ingame/PullingActionController.h"
+#include "game/scenes/UiBuild.h"
+
+namespace game::in_game_look {
+
+namespace {
+
+using ui_build::Centered;
+using ui_build::Placement;
+using ui_build::Stretch;
+
+constexpr int OverlayOrder = 100;
+constexpr engine::Color TextColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color AccentColor{1.0f, 0.78f, 0.18f, 1.0f};
+
+std::shared_ptr<engine::Sprite> Picture(const char* path) {
+    return engine::Resources::Load<engine::Sprite>(path);
+}
+
+engine::Image& MakePicture(const char* name, engine::Transform& parent, const Placement& placement,
+                           const char* sprite, engine::Color tint = engine::Color::White()) {
+    engine::Image& image = ui_build::MakeImage(name, parent, placement, tint);
+    image.SetSprite(Picture(sprite));
+    return image;
+}
+
+engine::Animator& AddAnimator(engine::Component& on, const char* controller) {
+    auto& animator = on.GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController(controller);
+    return animator;
+}
+
+void BuildTouchSurface(engine::Transform& canvas, engine::Camera& camera, PlayerController& player,
+                       InGameUi& ui) {
+    engine::Image& surface =
+        ui_build::MakeImage("TouchSurface", canvas, Stretch(), engine::Color::Clear(), true);
+    auto& drag = surface.GetGameObject().AddComponent<engine::DragSurface>();
+    auto& pulling = surface.GetGameObject().AddComponent<PullingActionController>();
+    pulling._mainCamera = camera;
+    pulling._playerController = player;
+
+    // The arrow grows from the character towards the jump: its pivot is its foot, its body
+    // stretches and its head rides on top.
+    engine::RectTransform& arrow =
+        ui_build::MakeRect("Arrow", canvas, {{0, 0}, {0, 0}, {0.5f, 0.0f}, {0, 0}, {56, 130}});
+    engine::Image& body = MakePicture("ArrowBody", arrow,
+                                      {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {44, 130}},
+                                      "UI/Arrow/arrow_body");
+    MakePicture("ArrowHead", body.GetTransform(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.35f}, {0, 0}, {84, 70}},
+                "UI/Arrow/arrow_head");
+    arrow.GetGameObject().SetActive(false);
+    pulling._arrowRect = arrow;
+    pulling._arrowImage = body;
+
+    engine::Ref<PullingActionController> self = pulling;
+    drag.OnBeginDragEvent().AddListener([self](const engine::PointerEventData& data) {
+        if (self) {
+            self->BeginDragEvent(data);
+        }
+    });
+    drag.OnDragEvent().AddListener([self](const engine::PointerEventData& data) {
+        if (self) {
+            self->DragEvent(data);
+        }
+    });
+    drag.OnEndDragEvent().AddListener([self](const engine::PointerEventData& data) {
+        if (self) {
+            self->EndDragEvent(data);
+        }
+    });
+    ui.pulling = pulling;
+}
+
+void BuildPoints(engine::Transform& canvas, InGameUi& ui) {
+    engine::Image& plate = MakePicture("PointPlate", canvas,
+                                       {{0, 1}, {0, 1}, {0, 1}, {16, -16}, {170, 54}},
+                                       "UI/Dialog/pill", {1, 1, 1, 0.9f});
+    MakePicture("Coin", plate.GetTransform(), {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {40, 40}},
+                "UI/Icon/icon_coin");
+    ui.pointText = ui_build::MakeText("PointText", plate.GetTransform(),
+                                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {22, 0}, {-56, 0}}, "0", 30,
+                                      TextColor, engine::TextAnchor::MiddleCenter);
+
+    engine::Text& popup = ui_build::MakeText("PointPopup", canvas,
+                                             {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 60}}, "",
+                                             40, AccentColor);
+    ui.getPointText = popup;
+    ui.getPointAnimator = AddAnimator(popup, "Anim/PointPopup");
+}
+
+void BuildTutorial(engine::Transform& canvas, InGameUi& ui) {
+    engine::RectTransform& tutorial = ui_build::MakeRect("Tutorial", canvas, Stretch());
+    engine::RectTransform& content = ui_build::MakeRect("Content", tutorial, Stretch());
+    MakePicture("Hand", content, Centered({40, -60}, {110, 110}), "UI/Tutorial/hand");
+    engine::Image& bubble =
+        MakePicture("Bubble", content, Centered({0, 160}, {420, 110}), "UI/Dialog/pill",
+                    {1, 1, 1, 0.92f});
+    ui_build::MakeText("Text", bubble.GetTransform(), Stretch(),
+                       "Drag down and let go\nto jump up!", 28, {0.22f, 0.24f, 0.33f, 1});
+    ui.tutorialAnimator = AddAnimator(tutorial, "Anim/Tutorial");
+}
+
+void BuildCutIns(engine::Transform& canvas, InGameUi& ui) {
+    engine::RectTransform& cutIn = ui_build::MakeRect("CutIn", canvas, Stretch());
+    engine::Image& right =
+        ui_build::MakeImage("Right", cutIn, Centered({160, -40}, {220, 220}), engine::Color::White());
+    engine::Image& left =
+        ui_build::MakeImage("Left", cutIn, Centered({-160, -40}, {220, 220}), engine::Color::White());
+    ui.rightCutInImage = right;
+    ui.leftCutInImage = left;
+    ui.cutInAnimator = AddAnimator(cutIn, "Anim/CutIn");
+}
+
+void BuildClearBanner(engine::Transform& canvas, InGameUi& ui) {
+    engine::RectTransform& banner = ui_build::MakeRect("ClearBanner", canvas, Stretch());
+    MakePicture("Banner", banner, Centered({0, 120}, {500, 190}), "UI/Banner/stage_clear");
+    ui.gameClearAnimator = AddAnimator(banner, "Anim/ClearBanner");
+}
+
+}  // namespace
+
+void BuildBackdrop(engine::Camera& camera) {
+    // The far layer rides with the camera: it fills the view whatever the height climbed.
+    auto& backdrop = engine::GameObject::Create("Backdrop", &camera.GetTransform());
+    backdrop.GetTransform().SetLocalPosition({0, 0, 20});
+    auto& sky = backdrop.AddComponent<engine::SpriteRenderer>();
+    sky.SetSprite(Picture("Stage/Theme/rock/background"));
+    sky.SetSortingOrder(-100);
+}
+
+InGameUi BuildInGameUi(engine::Camera& camera, PlayerController& player) {
+    InGameUi ui;
+    engine::Canvas& canvas = ui_build::MakeCanvas("InGameCanvas", OverlayOrder);
+    engine::Transform& root = canvas.GetTransform();
+    BuildTouchSurface(root, camera, player, ui);
+    BuildPoints(root, ui);
+    BuildTutorial(root, ui);
+    BuildCutIns(root, ui);
+    BuildClearBanner(root, ui);
+    return ui;
+}
+
+}  // namespace game::in_game_look
