@@ -16,6 +16,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
 #include "engine/platform/UserPaths.h"
+#include "game/bot/CheckStagesCommand.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/SetupManager.h"
 #include "game/savedata/SaveCommand.h"
@@ -56,18 +57,25 @@ int main(int argc, char** argv) {
     if (cl.dataDir) {
         engine::UserPaths::SetDataDirectoryOverride(*cl.dataDir);
     }
+    std::error_code ec;
+    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!cl.command.empty()) {
         if (cl.command.front() == "save") {
             const std::vector<std::string> rest(cl.command.begin() + 1, cl.command.end());
             return game::RunSaveCommand(rest, std::cout, std::cerr);
+        }
+        if (cl.command.front() == "check-stages") {
+            if (!engine::Resources::SetRoot(engine::Resources::DefaultRoot(ec ? argv[0] : exe))) {
+                return 1;
+            }
+            const std::vector<std::string> files(cl.command.begin() + 1, cl.command.end());
+            return game::RunCheckStages(files, std::cout, std::cerr);
         }
         std::cerr << "slingclimb: unknown command '" << cl.command.front() << "'\n\n"
                   << app::UsageText();
         return 2;
     }
 
-    std::error_code ec;
-    const std::filesystem::path exe = std::filesystem::canonical("/proc/self/exe", ec);
     if (!engine::Resources::SetRoot(engine::Resources::DefaultRoot(ec ? argv[0] : exe))) {
         return 1;
     }

@@ -1,6 +1,6 @@
 #include "game/ingame/ResolutionUtility.h"
 
-#include "engine/platform/Screen.h"
+#include "engine/core/Screen.h"
 
 namespace game {
 

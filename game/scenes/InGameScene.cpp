@@ -19,6 +19,7 @@
 #include "game/ingame/PullingActionController.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/InGameLook.h"
+#include "game/scenes/InGameScene.h"
 #include "game/scenes/UiBuild.h"
 
 namespace game {
@@ -48,7 +49,9 @@ engine::Animator& AddAnimator(engine::GameObject& object, const char* controller
     return animator;
 }
 
-engine::Camera& BuildCamera(engine::GameObject*& cameraArea) {
+}  // namespace
+
+engine::Camera& BuildInGameCamera() {
     auto& object = engine::GameObject::Create("MainCamera");
     object.SetTag("MainCamera");
     object.GetTransform().SetPosition({0, CameraStartY, -10});
@@ -65,9 +68,10 @@ engine::Camera& BuildCamera(engine::GameObject*& cameraArea) {
     auto& box = area.AddComponent<engine::BoxCollider2D>();
     box.SetSize({12.0f, 2 * 10.0f + 2 * CameraStartY + 1.0f});
     box.SetIsTrigger(true);
-    cameraArea = &area;
     return camera;
 }
+
+namespace {
 
 engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite,
                                   int order) {
@@ -87,7 +91,9 @@ engine::Animator& BuildEffect(const char* name, engine::Transform& parent, const
     return AddAnimator(effect, "Anim/Effect");
 }
 
-PlayerController& BuildCharacter() {
+}  // namespace
+
+PlayerController& BuildClimber() {
     auto& object = engine::GameObject::Create("Player");
     auto& body = object.AddComponent<engine::Rigidbody2D>();
     body.SetFreezeRotation(true);
@@ -141,16 +147,12 @@ PlayerController& BuildCharacter() {
     return player;
 }
 
-}  // namespace
-
 void BuildInGameScene(engine::Scene&) {
-    engine::GameObject* cameraArea = nullptr;
-    engine::Camera& camera = BuildCamera(cameraArea);
-    (void)cameraArea;
+    engine::Camera& camera = BuildInGameCamera();
     in_game_look::BuildBackdrop(camera);
 
     auto& stageRoot = engine::GameObject::Create("StageRoot");
-    PlayerController& player = BuildCharacter();
+    PlayerController& player = BuildClimber();
     auto& follow = camera.GetGameObject().AddComponent<FollowCamera>();
     follow._followObject = player.GetGameObject();
 

@@ -1,0 +1,51 @@
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "game/bot/ClimbSimulator.h"
+
+namespace game {
+
+// One aimed jump: its direction (degrees counter-clockwise from +x) and strength (5 to 10).
+struct AimedShot {
+    float angle = 90.0f;
+    float speed = 10.0f;
+    engine::Vector2 Force() const;
+};
+
+// The grid of jumps tried from every stand.
+struct ShotGrid {
+    float minAngle = 12.0f;
+    float maxAngle = 168.0f;
+    float angleStep = 4.0f;
+    float speedStep = 0.5f;
+    std::vector<AimedShot> Shots() const;
+};
+
+// What a stand's jumps lead to.
+struct StandSurvey {
+    ClimbStand stand;
+    std::vector<ShotResult> results;  // one per shot of the grid, in grid order
+    // The shot the bot takes from here (index into the grid), -1 when none leads on.
+    int chosenShot = -1;
+    int successes = 0;  // shots that reach another point or the goal
+};
+
+struct StagePlan {
+    bool clearable = false;
+    std::vector<StandSurvey> stands;  // start first, then the points
+    std::vector<int> route;           // stand indices from the start to the last one before the goal
+    int stuckStand = -1;              // when not clearable: a reachable stand that leads nowhere new
+    // The route's jumps by kind.
+    int catches = 0;
+    int landings = 0;
+    int bumps = 0;
+};
+
+// Surveys every stand of the stage and finds the shortest route to the goal (fewest jumps), with
+// the shot the bot should take from each stand: one whose neighbours in the grid reach the same
+// place, so that a climber standing a little off the planned spot still gets there.
+StagePlan PlanStage(const ClimbSimulator& simulator, const ShotGrid& grid);
+
+}  // namespace game
