@@ -122,6 +122,7 @@ std::string UsageText() {
     return "Usage: slingclimb [options]\n"
            "       slingclimb save export [--data-dir DIR]\n"
            "       slingclimb save import FILE [--data-dir DIR]\n"
+           "       slingclimb check-stages [--write-routes] [FILE...]\n"
            "\n"
            "Options:\n"
            "  --headless         run without a window or audio device, 1/60 s per frame\n"
@@ -136,6 +137,8 @@ std::string UsageText() {
            "  --record FILE      write the input events of this run to FILE\n"
            "  --replay FILE      play the input events of FILE instead of the mouse\n"
            "  --offline          behave as if there were no network\n"
+           "  --autoplay         a bot plays the in-game scene through the touch input\n"
+           "  --autoplay=miss    the same, missing once on purpose first (and continuing)\n"
            "  --startup-probe N  (benchmarks) print the monotonic time of scene N's first frame, "
            "then quit\n"
            "  --help, --version\n"
@@ -205,6 +208,10 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
                 cl.replayFile = *v;
         } else if (a == "--state-json") {
             cl.stateJson = true;
+        } else if (a == "--autoplay") {
+            cl.autoplay = 1;
+        } else if (a == "--autoplay=miss") {
+            cl.autoplay = 2;
         } else if (a == "--offline") {
             cl.offline = true;
         } else if (a == "--help" || a == "-h") {

@@ -21,6 +21,8 @@ struct CommandLine {
     // then quit.
     std::optional<int> startupProbe;
     bool stateJson = false;
+    // --autoplay: 1 plays, 2 (--autoplay=miss) misses once on purpose first.
+    int autoplay = 0;
     bool offline = false;
     bool help = false;
     bool version = false;

@@ -6,6 +6,11 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "game/bot/AutoplayBot.h"
+#include "game/ingame/InGameManager.h"
+#include "game/ingame/PlayerController.h"
+#include "game/savedata/CharacterSkinSaveData.h"
+#include "game/savedata/StandardSaveData.h"
 
 namespace app {
 
@@ -31,6 +36,38 @@ LogCounter::~LogCounter() {
     engine::Log::Unsubscribe(_id);
 }
 
+namespace {
+
+// The saved progress, the run in play and the bot's tally, for tests and tools.
+nlohmann::json GameStateJson() {
+    nlohmann::json game;
+    game["stageId"] = game::StandardSaveData::LoadStageId();
+    game["points"] = game::StandardSaveData::LoadPoint();
+    game["selectedSkin"] = game::CharacterSkinSaveData::LoadSelectCharacterSkinId();
+    nlohmann::json owned = nlohmann::json::array();
+    for (const std::int32_t id : game::CharacterSkinSaveData::LoadUserCharacterSkinIdList()) {
+        owned.push_back(id);
+    }
+    game["ownedSkins"] = owned;
+    if (const auto* manager = engine::FindObjectOfType<game::InGameManager>()) {
+        nlohmann::json run{{"state", static_cast<int>(manager->CurrentGameState())},
+                           {"pointCount", manager->PointCount}};
+        if (const auto* player = engine::FindObjectOfType<game::PlayerController>()) {
+            const engine::Vector3 p = player->GetTransform().GetPosition();
+            run["skin"] = player->SkinId();
+            run["position"] = {p.x, p.y};
+        }
+        game["run"] = run;
+    }
+    if (const auto* bot = engine::FindObjectOfType<game::AutoplayBot>()) {
+        game["autoplay"] = {
+            {"jumps", bot->Jumps()}, {"misses", bot->Misses()}, {"clears", bot->Clears()}};
+    }
+    return game;
+}
+
+}  // namespace
+
 std::string StateReportJson(const LogCounter& logs) {
     nlohmann::json report;
     report["frames"] = engine::Time::FrameCount();
@@ -45,6 +82,7 @@ std::string StateReportJson(const LogCounter& logs) {
         report["activeScene"] = {{"buildIndex", active->GetBuildIndex()},
                                  {"name", active->GetName()}};
     }
+    report["game"] = GameStateJson();
     report["log"] = {
         {"errors", logs.errors}, {"warnings", logs.warnings}, {"exceptions", logs.exceptions}};
     return report.dump(2);

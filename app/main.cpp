@@ -111,7 +111,9 @@ int main(int argc, char** argv) {
         engine::PreferenceStore::Close();
         return 1;  // the input system logged which file and what is wrong
     }
-    game::RegisterGameScenes(firstScene);
+    game::RegisterGameScenes({firstScene, cl.autoplay == 2   ? game::AutoplayMode::Miss
+                                          : cl.autoplay == 1 ? game::AutoplayMode::Play
+                                                             : game::AutoplayMode::Off});
     engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
 
     int exitCode = engine::Host::Run(engine, host);

@@ -9,6 +9,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "game/bot/RouteBook.h"
 #include "game/bot/RoutePlanner.h"
 
 namespace game {
@@ -27,7 +28,8 @@ std::string StandName(const StagePlan& plan, int stand) {
 }
 
 int Percent(int part, std::size_t whole) {
-    return whole == 0 ? 0 : static_cast<int>(std::lround(100.0 * part / static_cast<double>(whole)));
+    return whole == 0 ? 0
+                      : static_cast<int>(std::lround(100.0 * part / static_cast<double>(whole)));
 }
 
 std::vector<std::filesystem::path> PackagedStages() {
@@ -36,7 +38,8 @@ std::vector<std::filesystem::path> PackagedStages() {
     for (const auto& entry :
          std::filesystem::directory_iterator(engine::Resources::Root() / "Stage", ec)) {
         const std::string name = entry.path().filename().string();
-        if (entry.is_regular_file() && name.starts_with("Stage_") && name.ends_with(".json")) {
+        if (entry.is_regular_file() && name.starts_with("Stage_") && name.ends_with(".json") &&
+            !name.ends_with(".route.json")) {
             files.push_back(entry.path());
         }
     }
@@ -44,11 +47,20 @@ std::vector<std::filesystem::path> PackagedStages() {
     return files;
 }
 
+const char* KindOf(const ShotResult& r) {
+    if (r.caught) {
+        return r.bumped ? "bump, then catch" : "catch";
+    }
+    return r.bumped ? "bump, then landing" : "landing";
+}
+
 // Checks one stage; false when it cannot be cleared.
-bool CheckStage(const std::string& label, StageData data, std::ostream& out) {
+bool CheckStage(const std::string& label, StageData data, std::ostream& out,
+                const std::filesystem::path* routeFile) {
     const ClimbSimulator simulator(std::move(data));
-    const StagePlan plan = PlanStage(simulator, ShotGrid{});
-    const std::size_t shots = ShotGrid{}.Shots().size();
+    const ShotGrid grid;
+    const std::vector<AimedShot> shots = grid.Shots();
+    const StagePlan plan = PlanStage(simulator, grid);
     if (!plan.clearable) {
         out << label << ": NOT clearable: nothing leads on from "
             << StandName(plan, std::max(0, plan.stuckStand)) << "\n";
@@ -58,23 +70,46 @@ bool CheckStage(const std::string& label, StageData data, std::ostream& out) {
     out << label << " (" << simulator.Stage().name << ", " << simulator.Stage().theme
         << "): clearable in " << jumps << " jumps: " << plan.landings << " landings, "
         << plan.catches << " catches, " << plan.bumps << " bumps\n";
-    int shareSum = 0;
+    // The difficulty: the aimed shots a player needs along the easiest route, if each shot were a
+    // random one of the grid.
+    const double expected = plan.expectedShots;
     for (int stand : plan.route) {
         const StandSurvey& survey = plan.stands[static_cast<std::size_t>(stand)];
-        const int share = Percent(survey.successes, shots);
-        shareSum += share;
-        out << "  from " << StandName(plan, stand) << ": " << share
-            << "% of aimed shots reach another point\n";
+        const AimedShot& shot = shots[static_cast<std::size_t>(survey.chosenShot)];
+        const ShotResult& result = survey.results[static_cast<std::size_t>(survey.chosenShot)];
+        const int share = Percent(survey.successes, shots.size());
+        char line[160];
+        std::snprintf(
+            line, sizeof line,
+            "  from %s: %s at %.0f degrees, strength %.1f (%d%% of aimed shots lead on)\n",
+            StandName(plan, stand).c_str(), KindOf(result), shot.angle, shot.speed, share);
+        out << line;
     }
-    out << "  difficulty: " << (100 - shareSum / std::max(1, jumps))
-        << " (100 minus the average share along the route)\n";
+    if (routeFile != nullptr) {
+        std::ofstream(*routeFile, std::ios::binary | std::ios::trunc)
+            << WriteRouteBook(MakeRouteBook(plan, grid));
+        out << "  route written to " << routeFile->string() << "\n";
+    }
+    char figure[96];
+    std::snprintf(figure, sizeof figure, "  difficulty: %.1f aimed shots expected to clear\n",
+                  expected);
+    out << figure;
     return true;
 }
 
 }  // namespace
 
-int RunCheckStages(const std::vector<std::string>& files, std::ostream& out, std::ostream& err) {
-    std::vector<std::filesystem::path> paths(files.begin(), files.end());
+int RunCheckStages(const std::vector<std::string>& arguments, std::ostream& out,
+                   std::ostream& err) {
+    std::vector<std::filesystem::path> paths;
+    bool writeRoutes = false;
+    for (const std::string& argument : arguments) {
+        if (argument == "--write-routes") {
+            writeRoutes = true;
+        } else {
+            paths.emplace_back(argument);
+        }
+    }
     if (paths.empty()) {
         paths = PackagedStages();
     }
@@ -100,7 +135,10 @@ int RunCheckStages(const std::vector<std::string>& files, std::ostream& out, std
         }
         // The simulated runs log what a real run would (a missing sound, say); keep it quiet.
         engine::Log::SetStderrEnabled(false);
-        const bool clearable = CheckStage(path.stem().string(), std::move(*data), out);
+        std::filesystem::path routeFile = path;
+        routeFile.replace_extension(".route.json");
+        const bool clearable = CheckStage(path.stem().string(), std::move(*data), out,
+                                          writeRoutes ? &routeFile : nullptr);
         engine::Log::SetStderrEnabled(stderrWas);
         if (!clearable) {
             result = 1;

@@ -4,8 +4,11 @@
 #include <limits>
 #include <string>
 
+#include "engine/anim/Animator.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/render/Camera.h"
 #include "game/ingame/ClimberShape.h"
@@ -46,19 +49,32 @@ int NearestPoint(engine::Vector3 position) {
 
 }  // namespace
 
+ClimbSimulator::ClimbSimulator(StageData stage)
+    : _stage(std::move(stage)), _engine(std::make_unique<engine::Engine>()) {}
+
+ClimbSimulator::~ClimbSimulator() = default;
+
+void ClimbSimulator::ClearWorld() const {
+    engine::Scene* scene = engine::SceneManager::GetActiveScene();
+    for (std::size_t i = 0; scene != nullptr && i < scene->GetRootCount(); ++i) {
+        engine::Destroy(scene->GetRoot(i));
+    }
+    _engine->RunFrame();
+}
+
 std::vector<ClimbStand> ClimbSimulator::Stands() const {
     std::vector<ClimbStand> stands;
     stands.push_back({-1, {_stage.startX, _stage.startY}, _stage.startFacingRight, 4.8f});
     // The points' climbed positions come from the built stage, so they are exactly the game's.
-    engine::Engine world;
+    ClearWorld();
     StageTemplate(_stage).Instantiate(nullptr);
-    world.RunFrame();
+    _engine->RunFrame();
     std::vector<ClimbStand> points(_stage.points.size());
     for (StagePointContorller* point : engine::FindObjectsOfType<StagePointContorller>()) {
         const int index = PointIndexOf(*point);
         const engine::Vector3 p = point->ClimbedPointPosition();
-        points[static_cast<std::size_t>(index)] = {index, {p.x, p.y}, point->IsLeft(),
-                                                   std::max(4.8f, p.y)};
+        points[static_cast<std::size_t>(index)] = {
+            index, {p.x, p.y}, point->IsLeft(), std::max(4.8f, p.y)};
     }
     stands.insert(stands.end(), points.begin(), points.end());
     return stands;
@@ -70,7 +86,8 @@ ShotResult ClimbSimulator::Simulate(const ClimbStand& from, engine::Vector2 forc
     stage.startY = from.position.y;
     stage.startFacingRight = from.facingRight;
 
-    engine::Engine world;
+    ClearWorld();
+    engine::Engine& world = *_engine;
     StageTemplate(stage).Instantiate(nullptr);
     engine::Camera& camera = BuildInGameCamera();
     camera.GetTransform().SetPosition({0.0f, from.cameraY, -10.0f});
@@ -82,6 +99,10 @@ ShotResult ClimbSimulator::Simulate(const ClimbStand& from, engine::Vector2 forc
     world.RunFrame();
 
     player.Initialize();
+    // Frame pictures play no part in the physics.
+    if (player._mainAnimator) {
+        player._mainAnimator->SetEnabled(false);
+    }
     manager.ChangeState(GameState::Playing);
     for (StagePointContorller* point : engine::FindObjectsOfType<StagePointContorller>()) {
         point->IsGetPoint = PointIndexOf(*point) == from.pointIndex;
@@ -108,9 +129,9 @@ ShotResult ClimbSimulator::Simulate(const ClimbStand& from, engine::Vector2 forc
             break;
         }
         if (!player.IsJumping()) {
-            result.outcome = !landed  ? ShotOutcome::Rested
+            result.outcome = !landed         ? ShotOutcome::Rested
                              : result.caught ? ShotOutcome::Caught
-                                      : ShotOutcome::Landed;
+                                             : ShotOutcome::Landed;
             break;
         }
     }

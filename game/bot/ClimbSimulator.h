@@ -1,9 +1,14 @@
 #pragma once
 
+#include <memory>
 #include <vector>
 
 #include "engine/core/Vector.h"
 #include "game/ingame/StageData.h"
+
+namespace engine {
+class Engine;
+}
 
 namespace game {
 
@@ -20,18 +25,22 @@ enum class ShotOutcome { Landed, Caught, Rested, Missed, Cleared, Unsettled };
 // What one jump became.
 struct ShotResult {
     ShotOutcome outcome = ShotOutcome::Unsettled;
-    int pointIndex = -1;         // the point landed on or caught (Landed, Caught, Cleared)
-    engine::Vector2 position;    // where the climber came to rest
-    bool bumped = false;         // it hit a wall on the way
-    bool caught = false;         // it caught a hold and climbed
+    int pointIndex = -1;       // the point landed on or caught (Landed, Caught, Cleared)
+    engine::Vector2 position;  // where the climber came to rest
+    bool bumped = false;       // it hit a wall on the way
+    bool caught = false;       // it caught a hold and climbed
     int frames = 0;
 };
 
-// Plays single jumps of a stage with the game's own climber, stage, physics and contacts, in a
-// private engine, one fresh world per jump, at the game's fixed 1/60 s frames.
+// Plays single jumps of a stage with the game's own climber, stage, physics and contacts, at the
+// game's fixed 1/60 s frames, in a private engine (so it cannot run inside a running game): every
+// jump gets a freshly built world.
 class ClimbSimulator {
 public:
-    explicit ClimbSimulator(StageData stage) : _stage(std::move(stage)) {}
+    explicit ClimbSimulator(StageData stage);
+    ~ClimbSimulator();
+    ClimbSimulator(const ClimbSimulator&) = delete;
+    ClimbSimulator& operator=(const ClimbSimulator&) = delete;
 
     const StageData& Stage() const { return _stage; }
     // The stands: the start, then every point's climbed position.
@@ -40,7 +49,11 @@ public:
     ShotResult Simulate(const ClimbStand& from, engine::Vector2 force) const;
 
 private:
+    // Destroys everything the last jump built.
+    void ClearWorld() const;
+
     StageData _stage;
+    std::unique_ptr<engine::Engine> _engine;
 };
 
 }  // namespace game

@@ -21,29 +21,36 @@ struct ShotGrid {
     float angleStep = 4.0f;
     float speedStep = 0.5f;
     std::vector<AimedShot> Shots() const;
+    // Strengths per angle: shots are listed angle by angle, strengths inner.
+    int SpeedCount() const;
 };
 
 // What a stand's jumps lead to.
 struct StandSurvey {
     ClimbStand stand;
     std::vector<ShotResult> results;  // one per shot of the grid, in grid order
-    // The shot the bot takes from here (index into the grid), -1 when none leads on.
+    // The shot the bot takes from here (index into the grid), -1 when none leads on, and the
+    // shots towards the same next stand, most robust first (chosenShot is the first).
     int chosenShot = -1;
-    int successes = 0;  // shots that reach another point or the goal
+    std::vector<int> rankedShots;
+    int successes = 0;  // shots that bring the climber closer to the goal
 };
 
 struct StagePlan {
     bool clearable = false;
     std::vector<StandSurvey> stands;  // start first, then the points
-    std::vector<int> route;           // stand indices from the start to the last one before the goal
-    int stuckStand = -1;              // when not clearable: a reachable stand that leads nowhere new
+    // The easiest route (fewest expected aimed shots): stand indices from the start to the last
+    // one before the goal.
+    std::vector<int> route;
+    double expectedShots = 0.0;  // along the easiest route, if each shot were a random one
+    int stuckStand = -1;         // when not clearable: a reachable stand that leads nowhere new
     // The route's jumps by kind.
     int catches = 0;
     int landings = 0;
     int bumps = 0;
 };
 
-// Surveys every stand of the stage and finds the shortest route to the goal (fewest jumps), with
+// Surveys every stand of the stage and finds the easiest route to the goal, with
 // the shot the bot should take from each stand: one whose neighbours in the grid reach the same
 // place, so that a climber standing a little off the planned spot still gets there.
 StagePlan PlanStage(const ClimbSimulator& simulator, const ShotGrid& grid);

@@ -15,6 +15,7 @@
 #include "game/frame/StartupOptions.h"
 #include "game/frame/StartupResources.h"
 #include "game/masterdata/MasterDataManager.h"
+#include "game/savedata/CharacterSkinSaveData.h"
 
 namespace game {
 namespace {
@@ -51,6 +52,10 @@ void SetupManager::Start() {
     const StartupOptions* options = StartupOptions::Instance();
     const int firstScene =
         options != nullptr ? options->GetFirstScene() : int{SceneBuildIndex::TitleScene};
+    if (firstScene != SceneBuildIndex::TitleScene) {
+        // A development start skips the title, which grants the free skins on a first launch.
+        CharacterSkinSaveData::AddDefaultData();
+    }
     if (SceneTransitionManager* transitions = SceneTransitionManager::Instance()) {
         transitions->StartRoutine(transitions->LoadRoutine(firstScene, nullptr));
     }

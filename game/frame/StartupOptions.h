@@ -5,6 +5,15 @@
 
 namespace game {
 
+// Whether a bot plays (--autoplay), and whether it first misses once on purpose (--autoplay=miss).
+enum class AutoplayMode { Off, Play, Miss };
+
+// What the command line chose for the start: the scene after the set-up scene, and the bot.
+struct StartupChoice {
+    int firstScene = SceneBuildIndex::TitleScene;
+    AutoplayMode autoplay = AutoplayMode::Off;
+};
+
 // Start-up choices made on the command line, read by the start-up chain. A service on the boot
 // scene's kept root, so the choices live exactly as long as the engine that runs the game.
 class StartupOptions : public SingletonComponent<StartupOptions> {

@@ -34,8 +34,9 @@ const engine::Vector3 FacingLeft{0.0f, 0.0f, 0.0f};
 const engine::Vector3 FacingRight{0.0f, 180.0f, 0.0f};
 
 StagePointContorller* PointOf(const engine::Collider2D* collider) {
-    return collider != nullptr ? collider->GetGameObject().GetComponentInParent<StagePointContorller>()
-                               : nullptr;
+    return collider != nullptr
+               ? collider->GetGameObject().GetComponentInParent<StagePointContorller>()
+               : nullptr;
 }
 
 }  // namespace
@@ -125,6 +126,10 @@ void PlayerController::Initialize() {
     if (_rigidbody) {
         _rigidbody->SetGravityScale(1.0f);
     }
+    // The body animation waits for the skin's frames: its events show them.
+    if (engine::Animator* animator = _mainAnimator.Get()) {
+        animator->SetEnabled(true);
+    }
     PlayFromStart(_mainAnimator, "Idle");
 }
 
@@ -188,8 +193,7 @@ engine::Routine PlayerController::CheckStopRoutine() {
 }
 
 void PlayerController::CollisionEnterBodyAction(const engine::Collision2D& collision) {
-    if (!collision.CompareTag("Stage") || !_isJumping || _isSuccess || _isGrabbing ||
-        _isFalling) {
+    if (!collision.CompareTag("Stage") || !_isJumping || _isSuccess || _isGrabbing || _isFalling) {
         return;
     }
     _isFalling = true;
@@ -365,10 +369,20 @@ void PlayerController::SetSprite(const SpriteList& list, int index) {
     }
 }
 
-void PlayerController::IdleAnimationEvent(int index) { SetSprite(_idleSpriteList, index); }
-void PlayerController::JumpAnimationEvent(int index) { SetSprite(_jumpSpriteList, index); }
-void PlayerController::HangAnimationEvent(int index) { SetSprite(_hangSpriteList, index); }
-void PlayerController::LandAnimationEvent(int index) { SetSprite(_landSpriteList, index); }
-void PlayerController::FallAnimationEvent(int index) { SetSprite(_fallSpriteList, index); }
+void PlayerController::IdleAnimationEvent(int index) {
+    SetSprite(_idleSpriteList, index);
+}
+void PlayerController::JumpAnimationEvent(int index) {
+    SetSprite(_jumpSpriteList, index);
+}
+void PlayerController::HangAnimationEvent(int index) {
+    SetSprite(_hangSpriteList, index);
+}
+void PlayerController::LandAnimationEvent(int index) {
+    SetSprite(_landSpriteList, index);
+}
+void PlayerController::FallAnimationEvent(int index) {
+    SetSprite(_fallSpriteList, index);
+}
 
 }  // namespace game

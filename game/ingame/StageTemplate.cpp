@@ -14,6 +14,7 @@
 #include "game/ingame/ClimberShape.h"
 #include "game/ingame/StagePointContorller.h"
 #include "game/ingame/StageStartPoint.h"
+#include "game/ingame/ThemeBackdrop.h"
 
 namespace game {
 
@@ -42,12 +43,13 @@ struct ThemeArt {
 
     explicit ThemeArt(const std::string& theme) {
         const std::string folder = "Stage/Theme/" + theme + "/";
-        wall = engine::Resources::Load<engine::Sprite>(folder + "wall");
+        wall = engine::Resources::Load<engine::Sprite>(folder + "wall_tile");
         ledge = engine::Resources::Load<engine::Sprite>(folder + "ledge");
         hold = engine::Resources::Load<engine::Sprite>(folder + "hold");
         goal = engine::Resources::Load<engine::Sprite>(folder + "goal");
-        safe = engine::Resources::Load<engine::Sprite>(folder + "safe");
-        preview = engine::Resources::Load<engine::Sprite>("Stage/grab_preview");
+        safe = engine::Resources::Load<engine::Sprite>(folder + "safe_zone");
+        preview =
+            engine::Resources::Load<engine::Sprite>("Character/Character_01/chara_01_hang_01");
     }
 };
 
@@ -99,8 +101,10 @@ void AddTiles(engine::GameObject& object, const StageRect& rect,
     const float step = along / static_cast<float>(count);
     for (int i = 0; i < count; ++i) {
         const float offset = -along * 0.5f + step * (static_cast<float>(i) + 0.5f);
-        const engine::Vector2 center = tall ? engine::Vector2{0.0f, offset} : engine::Vector2{offset, 0.0f};
-        const engine::Vector2 size = tall ? engine::Vector2{rect.w, step} : engine::Vector2{step, rect.h};
+        const engine::Vector2 center =
+            tall ? engine::Vector2{0.0f, offset} : engine::Vector2{offset, 0.0f};
+        const engine::Vector2 size =
+            tall ? engine::Vector2{rect.w, step} : engine::Vector2{step, rect.h};
         AddPicture(object, "Tile", tile, center, size, WallOrder);
     }
 }
@@ -115,28 +119,33 @@ void BuildPoint(engine::Transform& root, const StagePointData& data, std::size_t
     // The open tip of the ledge, and which way is "out" from the wall.
     const float out = data.left ? 1.0f : -1.0f;
     const float tip = data.w * 0.5f * out;
-    auto local = [&](engine::Vector2 offset) { return engine::Vector2{tip + offset.x * out, offset.y}; };
+    auto local = [&](engine::Vector2 offset) {
+        return engine::Vector2{tip + offset.x * out, offset.y};
+    };
 
-    engine::GameObject& ledge = MakeObject("Ledge", object.GetTransform(),
-                                           {0.0f, -shape::LedgeThickness * 0.5f}, "Stage");
+    engine::GameObject& ledge =
+        MakeObject("Ledge", object.GetTransform(), {0.0f, -shape::LedgeThickness * 0.5f}, "Stage");
     AddBox(ledge, {data.w, shape::LedgeThickness}, false);
-    AddPicture(ledge, "LedgePicture", art.ledge, {}, {data.w, shape::LedgeThickness + 0.1f},
-               LedgeOrder);
+    // The picture's grassy top sits on the slab's top surface.
+    AddPicture(ledge, "LedgePicture", art.ledge, {0.0f, -0.02f},
+               {data.w + 0.1f, shape::LedgeThickness + 0.2f}, LedgeOrder);
 
-    engine::GameObject& landing = MakeObject("Landing", object.GetTransform(),
-                                             {0.0f, shape::LandingAreaHeight * 0.5f}, "SuccessPoint");
+    engine::GameObject& landing = MakeObject(
+        "Landing", object.GetTransform(), {0.0f, shape::LandingAreaHeight * 0.5f}, "SuccessPoint");
     AddBox(landing, {std::max(0.1f, data.w - 0.1f), shape::LandingAreaHeight}, true);
 
-    engine::GameObject& hold = MakeObject("Hold", object.GetTransform(), local(shape::HoldOffset),
-                                          "GrabPoint");
+    engine::GameObject& hold =
+        MakeObject("Hold", object.GetTransform(), local(shape::HoldOffset), "GrabPoint");
     AddBox(hold, shape::HoldSize, true);
-    AddPicture(hold, "HoldPicture", art.hold, {0.0f, 0.1f}, {0.3f, 0.3f}, HoldOrder);
+    AddPicture(hold, "HoldPicture", art.hold, {-0.05f, 0.12f}, {0.34f, 0.34f}, HoldOrder);
 
-    point._grabTransform = MakeObject("GrabPosition", object.GetTransform(), local(shape::GrabOffset)).GetTransform();
+    point._grabTransform =
+        MakeObject("GrabPosition", object.GetTransform(), local(shape::GrabOffset)).GetTransform();
     point._climbTransform =
-        MakeObject("ClimbPosition", object.GetTransform(), local(shape::ClimbOffset)).GetTransform();
-    const float standX = std::clamp(tip + shape::ClimbedOffset.x * out, -data.w * 0.5f + 0.2f,
-                                    data.w * 0.5f - 0.2f);
+        MakeObject("ClimbPosition", object.GetTransform(), local(shape::ClimbOffset))
+            .GetTransform();
+    const float standX =
+        std::clamp(tip + shape::ClimbedOffset.x * out, -data.w * 0.5f + 0.2f, data.w * 0.5f - 0.2f);
     point._climbedTransform =
         MakeObject("ClimbedPosition", object.GetTransform(), {standX, shape::ClimbedOffset.y})
             .GetTransform();
@@ -152,7 +161,7 @@ void BuildPoint(engine::Transform& root, const StagePointData& data, std::size_t
     point._previewObjectList.push_back(preview);
 
     if (data.goal) {
-        AddPicture(object, "Goal", art.goal, {0.0f, 0.6f}, {0.9f, 1.2f}, HoldOrder);
+        AddPicture(object, "Goal", art.goal, {-0.25f * out, 0.9f}, {1.2f, 1.8f}, HoldOrder);
     }
 }
 
@@ -163,7 +172,8 @@ engine::Transform& StageTemplate::Instantiate(engine::Transform* parent) const {
     engine::GameObject& root = engine::GameObject::Create("Stage", parent);
     const ThemeArt art(_data.theme);
 
-    engine::GameObject& start = MakeObject("Start", root.GetTransform(), {_data.startX, _data.startY});
+    engine::GameObject& start =
+        MakeObject("Start", root.GetTransform(), {_data.startX, _data.startY});
     start.AddComponent<StageStartPoint>()._facingRight = _data.startFacingRight;
 
     for (std::size_t i = 0; i < _data.solids.size(); ++i) {
@@ -182,6 +192,9 @@ engine::Transform& StageTemplate::Instantiate(engine::Transform* parent) const {
     }
     for (std::size_t i = 0; i < _data.points.size(); ++i) {
         BuildPoint(root.GetTransform(), _data.points[i], i, art);
+    }
+    if (ThemeBackdrop* backdrop = engine::FindObjectOfType<ThemeBackdrop>()) {
+        backdrop->SetTheme(_data.theme, _data.height);
     }
     return root.GetTransform();
 }

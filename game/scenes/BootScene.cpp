@@ -2,6 +2,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/render/Camera.h"
 #include "game/audio/AudioManager.h"
+#include "game/bot/AutoplayBot.h"
 #include "game/frame/AndroidBackKeyManager.h"
 #include "game/frame/ApplicationManager.h"
 #include "game/frame/BootManager.h"
@@ -23,15 +24,19 @@ engine::Camera& BuildMainCamera(engine::Color background) {
 
 // The boot scene: the boot component, and the first kept root with the services every later scene
 // reaches (scene transitions, the fade cover, the back key, the quit stamp, the start-up options,
-// sound).
-void BuildBootScene(engine::Scene&, int firstScene) {
+// sound, and the bot when one plays).
+void BuildBootScene(engine::Scene&, const StartupChoice& choice) {
     BuildMainCamera(engine::Color::Black());
 
     auto& services = engine::GameObject::Create("BootServices");
     services.AddComponent<SceneTransitionManager>();
     services.AddComponent<AndroidBackKeyManager>();
     services.AddComponent<ApplicationManager>();
-    services.AddComponent<StartupOptions>().SetFirstScene(firstScene);
+    services.AddComponent<StartupOptions>().SetFirstScene(choice.firstScene);
+    if (choice.autoplay != AutoplayMode::Off) {
+        services.AddComponent<AutoplayBot>()._mode =
+            choice.autoplay == AutoplayMode::Miss ? AutoplayBot::Mode::Miss : AutoplayBot::Mode::Play;
+    }
 
     // Music on its own source; the effect pool is large enough for the climber's overlapping
     // jump, landing and damage sounds with the clear jingle and button clicks on top.

@@ -2,6 +2,7 @@
 
 #include "engine/core/Scene.h"
 #include "engine/core/Template.h"
+#include "game/frame/StartupOptions.h"
 
 namespace engine {
 class Camera;
@@ -14,7 +15,7 @@ class ContinueDialog;
 class ResultDialog;
 
 // The start-up scenes and the services they keep for the whole run.
-void BuildBootScene(engine::Scene& scene, int firstScene);
+void BuildBootScene(engine::Scene& scene, const StartupChoice& choice);
 void BuildLoadingScene(engine::Scene& scene);
 void BuildSetupScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);

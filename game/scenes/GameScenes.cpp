@@ -12,15 +12,15 @@ namespace {
 constexpr std::array kScenes = {
     GameScene{SceneBuildIndex::BootScene, "BootScene", BuildBootScene},
     GameScene{SceneBuildIndex::LoadingScene, "LoadingScene",
-              [](engine::Scene& scene, int) { BuildLoadingScene(scene); }},
+              [](engine::Scene& scene, const StartupChoice&) { BuildLoadingScene(scene); }},
     GameScene{SceneBuildIndex::SetupScene, "SetupScene",
-              [](engine::Scene& scene, int) { BuildSetupScene(scene); }},
+              [](engine::Scene& scene, const StartupChoice&) { BuildSetupScene(scene); }},
     GameScene{SceneBuildIndex::TitleScene, "TitleScene",
-              [](engine::Scene& scene, int) { BuildTitleScene(scene); }},
+              [](engine::Scene& scene, const StartupChoice&) { BuildTitleScene(scene); }},
     GameScene{SceneBuildIndex::InGameScene, "InGameScene",
-              [](engine::Scene& scene, int) { BuildInGameScene(scene); }},
+              [](engine::Scene& scene, const StartupChoice&) { BuildInGameScene(scene); }},
     GameScene{DevSceneBuildIndex::UiGalleryScene, "UiGalleryScene",
-              [](engine::Scene& scene, int) { BuildUiGalleryScene(scene); }},
+              [](engine::Scene& scene, const StartupChoice&) { BuildUiGalleryScene(scene); }},
 };
 
 }  // namespace
@@ -29,11 +29,11 @@ std::span<const GameScene> GameSceneList() {
     return kScenes;
 }
 
-void RegisterGameScenes(int firstScene) {
+void RegisterGameScenes(const StartupChoice& choice) {
     for (const GameScene& scene : kScenes) {
         engine::SceneManager::RegisterScene(
             scene.buildIndex, scene.name,
-            [build = scene.build, firstScene](engine::Scene& s) { build(s, firstScene); });
+            [build = scene.build, choice](engine::Scene& s) { build(s, choice); });
     }
 }
 

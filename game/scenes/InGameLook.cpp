@@ -11,6 +11,7 @@
 #include "engine/ui/Text.h"
 #include "game/ingame/PlayerController.h"
 #include "game/ingame/PullingActionController.h"
+#include "game/ingame/ThemeBackdrop.h"
 #include "game/scenes/UiBuild.h"
 
 namespace game::in_game_look {
@@ -22,7 +23,7 @@ using ui_build::Placement;
 using ui_build::Stretch;
 
 constexpr int OverlayOrder = 100;
-constexpr engine::Color TextColor{1.0f, 1.0f, 1.0f, 1.0f};
+constexpr engine::Color InkColor{0.18f, 0.15f, 0.28f, 1.0f};
 constexpr engine::Color AccentColor{1.0f, 0.78f, 0.18f, 1.0f};
 
 std::shared_ptr<engine::Sprite> Picture(const char* path) {
@@ -55,11 +56,11 @@ void BuildTouchSurface(engine::Transform& canvas, engine::Camera& camera, Player
     // stretches and its head rides on top.
     engine::RectTransform& arrow =
         ui_build::MakeRect("Arrow", canvas, {{0, 0}, {0, 0}, {0.5f, 0.0f}, {0, 0}, {56, 130}});
-    engine::Image& body = MakePicture("ArrowBody", arrow,
-                                      {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {44, 130}},
-                                      "UI/Arrow/arrow_body");
-    MakePicture("ArrowHead", body.GetTransform(), {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.35f}, {0, 0}, {84, 70}},
-                "UI/Arrow/arrow_head");
+    engine::Image& body =
+        MakePicture("ArrowBody", arrow, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {44, 130}},
+                    "UI/Aim/arrow_body");
+    MakePicture("ArrowHead", body.GetTransform(),
+                {{0.5f, 1}, {0.5f, 1}, {0.5f, 0.3f}, {0, 0}, {96, 80}}, "UI/Aim/arrow_head");
     arrow.GetGameObject().SetActive(false);
     pulling._arrowRect = arrow;
     pulling._arrowImage = body;
@@ -84,18 +85,17 @@ void BuildTouchSurface(engine::Transform& canvas, engine::Camera& camera, Player
 }
 
 void BuildPoints(engine::Transform& canvas, InGameUi& ui) {
-    engine::Image& plate = MakePicture("PointPlate", canvas,
-                                       {{0, 1}, {0, 1}, {0, 1}, {16, -16}, {170, 54}},
-                                       "UI/Dialog/pill", {1, 1, 1, 0.9f});
-    MakePicture("Coin", plate.GetTransform(), {{0, 0.5f}, {0, 0.5f}, {0.5f, 0.5f}, {30, 0}, {40, 40}},
-                "UI/Icon/icon_coin");
+    // The plate's coin sits at its left end; the total fills the rest.
+    engine::Image& plate =
+        MakePicture("PointPlate", canvas, {{0, 1}, {0, 1}, {0, 1}, {14, -14}, {170, 64}},
+                    "UI/Popup/point_popup");
     ui.pointText = ui_build::MakeText("PointText", plate.GetTransform(),
-                                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {22, 0}, {-56, 0}}, "0", 30,
-                                      TextColor, engine::TextAnchor::MiddleCenter);
+                                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-70, 0}}, "0", 34,
+                                      InkColor, engine::TextAnchor::MiddleCenter);
 
-    engine::Text& popup = ui_build::MakeText("PointPopup", canvas,
-                                             {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 60}}, "",
-                                             40, AccentColor);
+    engine::Text& popup =
+        ui_build::MakeText("PointPopup", canvas, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 60}},
+                           "", 40, AccentColor);
     ui.getPointText = popup;
     ui.getPointAnimator = AddAnimator(popup, "Anim/PointPopup");
 }
@@ -103,21 +103,20 @@ void BuildPoints(engine::Transform& canvas, InGameUi& ui) {
 void BuildTutorial(engine::Transform& canvas, InGameUi& ui) {
     engine::RectTransform& tutorial = ui_build::MakeRect("Tutorial", canvas, Stretch());
     engine::RectTransform& content = ui_build::MakeRect("Content", tutorial, Stretch());
-    MakePicture("Hand", content, Centered({40, -60}, {110, 110}), "UI/Tutorial/hand");
+    MakePicture("Hand", content, Centered({60, -60}, {120, 150}), "UI/Tutorial/hand");
     engine::Image& bubble =
-        MakePicture("Bubble", content, Centered({0, 160}, {420, 110}), "UI/Dialog/pill",
-                    {1, 1, 1, 0.92f});
+        MakePicture("Bubble", content, Centered({0, 170}, {420, 130}), "UI/Dialog/panel");
     ui_build::MakeText("Text", bubble.GetTransform(), Stretch(),
-                       "Drag down and let go\nto jump up!", 28, {0.22f, 0.24f, 0.33f, 1});
+                       "Drag down and let go\nto jump up!", 28, InkColor);
     ui.tutorialAnimator = AddAnimator(tutorial, "Anim/Tutorial");
 }
 
 void BuildCutIns(engine::Transform& canvas, InGameUi& ui) {
     engine::RectTransform& cutIn = ui_build::MakeRect("CutIn", canvas, Stretch());
-    engine::Image& right =
-        ui_build::MakeImage("Right", cutIn, Centered({160, -40}, {220, 220}), engine::Color::White());
-    engine::Image& left =
-        ui_build::MakeImage("Left", cutIn, Centered({-160, -40}, {220, 220}), engine::Color::White());
+    engine::Image& right = ui_build::MakeImage("Right", cutIn, Centered({160, -40}, {220, 220}),
+                                               engine::Color::White());
+    engine::Image& left = ui_build::MakeImage("Left", cutIn, Centered({-160, -40}, {220, 220}),
+                                              engine::Color::White());
     ui.rightCutInImage = right;
     ui.leftCutInImage = left;
     ui.cutInAnimator = AddAnimator(cutIn, "Anim/CutIn");
@@ -125,19 +124,17 @@ void BuildCutIns(engine::Transform& canvas, InGameUi& ui) {
 
 void BuildClearBanner(engine::Transform& canvas, InGameUi& ui) {
     engine::RectTransform& banner = ui_build::MakeRect("ClearBanner", canvas, Stretch());
-    MakePicture("Banner", banner, Centered({0, 120}, {500, 190}), "UI/Banner/stage_clear");
+    MakePicture("Banner", banner, Centered({0, 120}, {500, 170}), "UI/Banner/clear_banner");
     ui.gameClearAnimator = AddAnimator(banner, "Anim/ClearBanner");
 }
 
 }  // namespace
 
 void BuildBackdrop(engine::Camera& camera) {
-    // The far layer rides with the camera: it fills the view whatever the height climbed.
+    // The stage names its theme when it is built (ThemeBackdrop::SetTheme).
     auto& backdrop = engine::GameObject::Create("Backdrop", &camera.GetTransform());
     backdrop.GetTransform().SetLocalPosition({0, 0, 20});
-    auto& sky = backdrop.AddComponent<engine::SpriteRenderer>();
-    sky.SetSprite(Picture("Stage/Theme/rock/background"));
-    sky.SetSortingOrder(-100);
+    backdrop.AddComponent<ThemeBackdrop>()._camera = camera;
 }
 
 InGameUi BuildInGameUi(engine::Camera& camera, PlayerController& player) {

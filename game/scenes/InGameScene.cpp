@@ -1,3 +1,5 @@
+#include "game/scenes/InGameScene.h"
+
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
@@ -17,9 +19,9 @@
 #include "game/ingame/InGameTransition.h"
 #include "game/ingame/PlayerController.h"
 #include "game/ingame/PullingActionController.h"
+#include "game/ingame/SpriteFramePlayer.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/InGameLook.h"
-#include "game/scenes/InGameScene.h"
 #include "game/scenes/UiBuild.h"
 
 namespace game {
@@ -73,8 +75,8 @@ engine::Camera& BuildInGameCamera() {
 
 namespace {
 
-engine::SpriteRenderer& AddSprite(engine::GameObject& object, const std::shared_ptr<engine::Sprite>& sprite,
-                                  int order) {
+engine::SpriteRenderer& AddSprite(engine::GameObject& object,
+                                  const std::shared_ptr<engine::Sprite>& sprite, int order) {
     auto& renderer = object.AddComponent<engine::SpriteRenderer>();
     renderer.SetSprite(sprite);
     renderer.SetSortingOrder(order);
@@ -87,8 +89,10 @@ engine::Animator& BuildEffect(const char* name, engine::Transform& parent, const
     auto& effect = engine::GameObject::Create(name, &parent);
     effect.GetTransform().SetLocalPosition({offset.x, offset.y, 0});
     auto& picture = engine::GameObject::Create("Picture", &effect.GetTransform());
-    AddSprite(picture, engine::Resources::Load<engine::Sprite>(sprite), EffectOrder);
-    return AddAnimator(effect, "Anim/Effect");
+    engine::SpriteRenderer& renderer = AddSprite(picture, nullptr, EffectOrder);
+    engine::Animator& animator = AddAnimator(effect, "Anim/Effect");
+    effect.AddComponent<SpriteFramePlayer>().Setup(animator, renderer, sprite);
+    return animator;
 }
 
 }  // namespace
@@ -125,9 +129,11 @@ PlayerController& BuildClimber() {
     player._mainSpriteRenderer = AddSprite(sprite, nullptr, CharacterOrder);
 
     auto& animator = AddAnimator(object, "Anim/Player");
+    animator.SetEnabled(false);  // until Initialize has loaded the skin's frames
     player._mainAnimator = animator;
     engine::Ref<PlayerController> self = player;
-    auto frameEvent = [&animator, self](const char* function, void (PlayerController::*handler)(int)) {
+    auto frameEvent = [&animator, self](const char* function,
+                                        void (PlayerController::*handler)(int)) {
         animator.AddEventHandler(function, *self, [self, handler](const engine::AnimationEvent& e) {
             if (PlayerController* p = self.Get()) {
                 (p->*handler)(e.intParameter);
@@ -140,8 +146,8 @@ PlayerController& BuildClimber() {
     frameEvent("LandAnimationEvent", &PlayerController::LandAnimationEvent);
     frameEvent("FallAnimationEvent", &PlayerController::FallAnimationEvent);
 
-    player._landEffectAnimator = BuildEffect("LandEffect", object.GetTransform(),
-                                             "Effect/landing_dust", {0, -0.3f});
+    player._landEffectAnimator =
+        BuildEffect("LandEffect", object.GetTransform(), "Effect/landing_dust", {0, -0.3f});
     player._justEffectAnimator =
         BuildEffect("JustEffect", object.GetTransform(), "Effect/just_star", {0, 0.1f});
     return player;

@@ -1,0 +1,225 @@
+#include "game/bot/AutoplayBot.h"
+
+#include <cmath>
+#include <string>
+
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/core/Resources.h"
+#include "engine/core/Scene.h"
+#include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/RectTransform.h"
+#include "game/frame/SceneBuildIndex.h"
+#include "game/ingame/InGameManager.h"
+#include "game/ingame/PlayerController.h"
+#include "game/ingame/PullingActionController.h"
+#include "game/ingame/ResolutionUtility.h"
+#include "game/result/ContinueDialog.h"
+#include "game/result/ResultDialog.h"
+#include "game/savedata/StandardSaveData.h"
+
+namespace game {
+
+namespace {
+
+constexpr int StillFramesBeforeJump = 12;
+constexpr int DialogFramesBeforePress = 40;
+// The first move passes the surface's drag threshold (5 pixels): the drag begins there.
+constexpr float ThresholdStep = 6.0f;
+
+bool IsStanding(const PlayerController& player) {
+    if (player.IsJumping() || player.IsGrabbing() || player.IsSuccess()) {
+        return false;
+    }
+    const engine::Rigidbody2D* body = player._rigidbody.Get();
+    return body == nullptr || body->GetVelocity().SqrMagnitude() < 1e-4f;
+}
+
+// The drag length, in reference pixels, that gives a jump of this strength.
+float DragDistanceFor(float speed) {
+    if (speed >= PullingActionController::MaxSpeed) {
+        return PullingActionController::MaxDistance + 10.0f;
+    }
+    const float ratio = (speed - PullingActionController::MinSpeed) /
+                        (PullingActionController::MaxSpeed - PullingActionController::MinSpeed);
+    return PullingActionController::MinDistance +
+           ratio * (PullingActionController::MaxDistance - PullingActionController::MinDistance);
+}
+
+}  // namespace
+
+void AutoplayBot::LoadRouteBook() {
+    _bookStage = StandardSaveData::LoadStageId();
+    const std::string path = InGameManager::StageTemplatePath(_bookStage) + ".route";
+    _book.reset();
+    const auto text = engine::Resources::Load<engine::TextAsset>(path);
+    if (!text) {
+        engine::Log::Error(path +
+                           ": the autoplay route is missing (run check-stages --write-routes)");
+        return;
+    }
+    std::string error;
+    _book = ParseRouteBook(text->text, error);
+    if (!_book) {
+        engine::Log::Error(path + ": " + error);
+    }
+}
+
+void AutoplayBot::Observe(GameState state) {
+    if (state == _lastState) {
+        return;
+    }
+    if (state == GameState::Miss) {
+        ++_misses;
+    } else if (state == GameState::GameClear) {
+        ++_clears;
+        _runEnded = true;
+    } else if (state == GameState::GameOver) {
+        _runEnded = true;
+    }
+    _lastState = state;
+}
+
+void AutoplayBot::Update() {
+    if (_clickAt) {
+        engine::Input::QueuePointerEvent(engine::PointerEventType::Up, *_clickAt);
+        _clickAt.reset();
+        return;
+    }
+    if (_drag) {
+        ContinueDrag();
+        return;
+    }
+    const engine::Scene* active = engine::SceneManager::GetActiveScene();
+    if (_runEnded && _quitOnTitle && active != nullptr &&
+        active->GetBuildIndex() == SceneBuildIndex::TitleScene) {
+        engine::Application::Quit();
+        return;
+    }
+    InGameManager* manager = engine::FindObjectOfType<InGameManager>();
+    if (manager == nullptr) {
+        return;
+    }
+    if (_run != manager) {
+        // A new run (a new load of the in-game scene).
+        _run = manager;
+        _lastState = GameState::None;
+        _runEnded = false;
+        _lastStand = -3;
+        _attempt = 0;
+        LoadRouteBook();
+    }
+    Observe(manager->CurrentGameState());
+    if (PressDialogButtons()) {
+        return;
+    }
+    const GameState state = manager->CurrentGameState();
+    if (state == GameState::Playing || state == GameState::Tutorial) {
+        TryJump();
+    } else {
+        _stillFrames = 0;
+    }
+}
+
+bool AutoplayBot::PressDialogButtons() {
+    ContinueDialog* continueDialog = engine::FindObjectOfType<ContinueDialog>();
+    ResultDialog* resultDialog = engine::FindObjectOfType<ResultDialog>();
+    engine::Component* dialog =
+        continueDialog != nullptr ? static_cast<engine::Component*>(continueDialog) : resultDialog;
+    if (dialog == nullptr) {
+        _dialogFrames = 0;
+        return false;
+    }
+    // Wait as a player reads the dialog; a busy dialog (an ad on its way) is left alone.
+    const auto* choice = static_cast<AdChoiceDialog*>(dialog);
+    if (++_dialogFrames < DialogFramesBeforePress || choice->IsBusy()) {
+        return true;
+    }
+    // A continue is always taken; the result's ad is declined (the points are banked once).
+    Click(continueDialog != nullptr ? "YesButton" : "NoButton", *dialog);
+    _dialogFrames = 0;
+    return true;
+}
+
+void AutoplayBot::Click(const char* buttonName, engine::Component& dialog) {
+    engine::RectTransform* button = nullptr;
+    dialog.GetGameObject().VisitTree(false, [&](engine::GameObject& object) {
+        if (object.GetName() == buttonName) {
+            button = dynamic_cast<engine::RectTransform*>(&object.GetTransform());
+        }
+        return button == nullptr;
+    });
+    if (button == nullptr) {
+        return;
+    }
+    const engine::Vector2 at = button->GetWorldRect().Center();
+    engine::Input::QueuePointerEvent(engine::PointerEventType::Down, at);
+    _clickAt = at;
+}
+
+void AutoplayBot::TryJump() {
+    const PlayerController* player = engine::FindObjectOfType<PlayerController>();
+    if (player == nullptr || !_book || !IsStanding(*player)) {
+        _stillFrames = 0;
+        return;
+    }
+    if (++_stillFrames < StillFramesBeforeJump) {
+        return;
+    }
+    _stillFrames = 0;
+    const engine::Vector3 p = player->GetTransform().GetPosition();
+    const RouteBook::Stand* stand = _book->Nearest({p.x, p.y});
+    if (stand == nullptr) {
+        return;
+    }
+    if (_mode == Mode::Miss && !_missedOnPurpose && stand->point == _book->missPoint) {
+        _missedOnPurpose = true;
+        StartDrag(_book->missShot);
+        return;
+    }
+    // Standing on the same place again means the last attempt went astray: try the next shot.
+    _attempt = stand->point == _lastStand ? _attempt + 1 : 0;
+    _lastStand = stand->point;
+    StartDrag(stand->shots[static_cast<std::size_t>(_attempt) % stand->shots.size()]);
+}
+
+void AutoplayBot::StartDrag(const AimedShot& shot) {
+    // Pull the other way from the jump, far enough (in reference pixels) for its strength.
+    const engine::Vector2 jump = shot.Force() / shot.speed;
+    const engine::Vector2 c = ResolutionUtility::AspectCorrectionValue();
+    const float perPixel = std::sqrt(jump.x * c.x * jump.x * c.x + jump.y * c.y * jump.y * c.y);
+    const float length = DragDistanceFor(shot.speed) / perPixel;
+    const engine::Vector2 start{engine::Screen::Width() * 0.5f, engine::Screen::Height() * 0.5f};
+    _drag = Drag{start, -jump * length, 0};
+    engine::Input::QueuePointerEvent(engine::PointerEventType::Down, start);
+    ++_jumps;
+}
+
+void AutoplayBot::ContinueDrag() {
+    Drag& drag = *_drag;
+    const engine::Vector2 direction = drag.pull / drag.pull.Magnitude();
+    const engine::Vector2 begin = drag.start + direction * ThresholdStep;
+    switch (++drag.step) {
+        case 1:
+            engine::Input::QueuePointerEvent(engine::PointerEventType::Move, begin);
+            break;
+        case 2:
+            engine::Input::QueuePointerEvent(engine::PointerEventType::Move,
+                                             begin + drag.pull * 0.5f);
+            break;
+        case 3:
+            engine::Input::QueuePointerEvent(engine::PointerEventType::Move, begin + drag.pull);
+            break;
+        default:
+            engine::Input::QueuePointerEvent(engine::PointerEventType::Up, begin + drag.pull);
+            _drag.reset();
+            break;
+    }
+}
+
+}  // namespace game

@@ -1,0 +1,64 @@
+#pragma once
+
+#include <optional>
+
+#include "engine/core/Component.h"
+#include "engine/core/Ref.h"
+#include "engine/core/Vector.h"
+#include "game/bot/RouteBook.h"
+#include "game/ingame/GameState.h"
+
+namespace game {
+
+class InGameManager;
+
+// Plays the in-game scene through the real input path: it drags on the touch surface in screen
+// pixels (press, move, release) along the stage's route book, and presses the dialogs' buttons
+// where a player would. With Miss it first jumps off once on purpose and takes the continue.
+class AutoplayBot : public engine::Component {
+public:
+    enum class Mode { Play, Miss };
+
+    void Update() override;
+
+    Mode _mode = Mode::Play;
+    // Quit once a run has ended and the title is back.
+    bool _quitOnTitle = true;
+
+    int Jumps() const { return _jumps; }
+    int Misses() const { return _misses; }
+    int Clears() const { return _clears; }
+
+private:
+    struct Drag {
+        engine::Vector2 start;
+        engine::Vector2 pull;
+        int step = 0;
+    };
+
+    void Observe(GameState state);
+    bool PressDialogButtons();
+    void TryJump();
+    void StartDrag(const AimedShot& shot);
+    void ContinueDrag();
+    void Click(const char* buttonName, engine::Component& dialog);
+    void LoadRouteBook();
+
+    engine::Ref<InGameManager> _run;
+    std::optional<RouteBook> _book;
+    int _bookStage = 0;
+    std::optional<Drag> _drag;
+    std::optional<engine::Vector2> _clickAt;  // a press made last frame, released this frame
+    GameState _lastState = GameState::None;
+    bool _runEnded = false;
+    bool _missedOnPurpose = false;
+    int _stillFrames = 0;
+    int _dialogFrames = 0;
+    int _lastStand = -3;
+    int _attempt = 0;
+    int _jumps = 0;
+    int _misses = 0;
+    int _clears = 0;
+};
+
+}  // namespace game
