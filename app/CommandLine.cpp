@@ -122,7 +122,7 @@ std::string UsageText() {
     return "Usage: slingclimb [options]\n"
            "       slingclimb save export [--data-dir DIR]\n"
            "       slingclimb save import FILE [--data-dir DIR]\n"
-           "       slingclimb check-stages [--write-routes] [FILE...]\n"
+           "       slingclimb check-stages [--quick] [--write-routes] [FILE...]\n"
            "\n"
            "Options:\n"
            "  --headless         run without a window or audio device, 1/60 s per frame\n"

@@ -55,10 +55,9 @@ const char* KindOf(const ShotResult& r) {
 }
 
 // Checks one stage; false when it cannot be cleared.
-bool CheckStage(const std::string& label, StageData data, std::ostream& out,
+bool CheckStage(const std::string& label, StageData data, const ShotGrid& grid, std::ostream& out,
                 const std::filesystem::path* routeFile) {
     const ClimbSimulator simulator(std::move(data));
-    const ShotGrid grid;
     const std::vector<AimedShot> shots = grid.Shots();
     const StagePlan plan = PlanStage(simulator, grid);
     if (!plan.clearable) {
@@ -103,9 +102,14 @@ int RunCheckStages(const std::vector<std::string>& arguments, std::ostream& out,
                    std::ostream& err) {
     std::vector<std::filesystem::path> paths;
     bool writeRoutes = false;
+    ShotGrid grid;
     for (const std::string& argument : arguments) {
         if (argument == "--write-routes") {
             writeRoutes = true;
+        } else if (argument == "--quick") {
+            // Every 8 degrees and every whole strength: a quarter of the shots, for quick checks.
+            grid.angleStep = 8.0f;
+            grid.speedStep = 1.0f;
         } else {
             paths.emplace_back(argument);
         }
@@ -137,7 +141,7 @@ int RunCheckStages(const std::vector<std::string>& arguments, std::ostream& out,
         engine::Log::SetStderrEnabled(false);
         std::filesystem::path routeFile = path;
         routeFile.replace_extension(".route.json");
-        const bool clearable = CheckStage(path.stem().string(), std::move(*data), out,
+        const bool clearable = CheckStage(path.stem().string(), std::move(*data), grid, out,
                                           writeRoutes ? &routeFile : nullptr);
         engine::Log::SetStderrEnabled(stderrWas);
         if (!clearable) {

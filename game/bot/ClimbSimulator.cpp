@@ -25,7 +25,7 @@ namespace {
 
 // A jump that has not settled after this long never will (the climber slides or bounces).
 constexpr int MaxShotFrames = 600;
-constexpr int SettleFrames = 20;
+constexpr int SettleFrames = 8;
 
 int PointIndexOf(const StagePointContorller& point) {
     const std::string& name = point.GetGameObject().GetName();

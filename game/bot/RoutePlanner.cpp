@@ -9,8 +9,6 @@ namespace game {
 
 namespace {
 
-constexpr float DegreesToRadians = 3.14159265358979f / 180.0f;
-
 // The stand a result puts the climber on (-2: none, the jump led nowhere new; goal: -3).
 int TargetStand(const ShotResult& r, int fromStand) {
     switch (r.outcome) {
@@ -27,24 +25,6 @@ int TargetStand(const ShotResult& r, int fromStand) {
 }
 
 }  // namespace
-
-engine::Vector2 AimedShot::Force() const {
-    return {std::cos(angle * DegreesToRadians) * speed, std::sin(angle * DegreesToRadians) * speed};
-}
-
-std::vector<AimedShot> ShotGrid::Shots() const {
-    std::vector<AimedShot> shots;
-    for (float a = minAngle; a <= maxAngle + 1e-3f; a += angleStep) {
-        for (float s = 5.0f; s <= 10.0f + 1e-3f; s += speedStep) {
-            shots.push_back({a, s});
-        }
-    }
-    return shots;
-}
-
-int ShotGrid::SpeedCount() const {
-    return static_cast<int>(std::lround(5.0f / speedStep)) + 1;
-}
 
 StagePlan PlanStage(const ClimbSimulator& simulator, const ShotGrid& grid) {
     StagePlan plan;
