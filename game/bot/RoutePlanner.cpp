@@ -31,9 +31,8 @@ StagePlan PlanStage(const ClimbSimulator& simulator, const ShotGrid& grid) {
     const std::vector<AimedShot> shots = grid.Shots();
     const std::vector<ClimbStand> stands = simulator.Stands();
     plan.stands.resize(stands.size());
-    const int angleCount =
-        static_cast<int>(std::lround((grid.maxAngle - grid.minAngle) / grid.angleStep)) + 1;
     const int speedCount = grid.SpeedCount();
+    const int angleCount = static_cast<int>(shots.size()) / speedCount;
 
     // Breadth first from the start: only reachable stands are surveyed.
     std::vector<int> distance(stands.size(), -1);

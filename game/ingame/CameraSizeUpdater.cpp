@@ -25,12 +25,12 @@ float CameraSizeUpdater::OrthographicSizeFor(float aspect, BaseType baseType, fl
     const float baseAspect = baseHeight / baseWidth;
     const float widthSize = heightSize * (aspect / baseAspect);
     switch (baseType) {
-    case BaseType::Height:
-        return heightSize;
-    case BaseType::Width:
-        return widthSize;
-    case BaseType::Both:
-        break;
+        case BaseType::Height:
+            return heightSize;
+        case BaseType::Width:
+            return widthSize;
+        case BaseType::Both:
+            break;
     }
     return baseAspect <= aspect ? widthSize : heightSize;
 }

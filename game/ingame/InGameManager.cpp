@@ -40,35 +40,36 @@ void InGameManager::ChangeState(GameState state) {
     }
     _currentGameState = state;
     switch (state) {
-    case GameState::Setup:
-        StartRoutine(SetupRoutine());
-        break;
-    case GameState::Tutorial:
-        StartRoutine(TutorialRoutine());
-        break;
-    case GameState::GameStart:
-        StartRoutine(GameStartRoutine());
-        break;
-    case GameState::Miss:
-        StartRoutine(MissRoutine());
-        break;
-    case GameState::GameClear:
-        StartRoutine(GameClearRoutine());
-        break;
-    case GameState::GameOver:
-        StartRoutine(GameOverRoutine());
-        break;
-    case GameState::Continue:
-        StartRoutine(ContinueRoutine());
-        break;
-    case GameState::None:
-    case GameState::Playing:
-        break;
+        case GameState::Setup:
+            StartRoutine(SetupRoutine());
+            break;
+        case GameState::Tutorial:
+            StartRoutine(TutorialRoutine());
+            break;
+        case GameState::GameStart:
+            StartRoutine(GameStartRoutine());
+            break;
+        case GameState::Miss:
+            StartRoutine(MissRoutine());
+            break;
+        case GameState::GameClear:
+            StartRoutine(GameClearRoutine());
+            break;
+        case GameState::GameOver:
+            StartRoutine(GameOverRoutine());
+            break;
+        case GameState::Continue:
+            StartRoutine(ContinueRoutine());
+            break;
+        case GameState::None:
+        case GameState::Playing:
+            break;
     }
 }
 
 bool InGameManager::LoadStage(int stageId) {
-    const std::shared_ptr<const StageTemplate> stage = LoadStageTemplate(StageTemplatePath(stageId));
+    const std::shared_ptr<const StageTemplate> stage =
+        LoadStageTemplate(StageTemplatePath(stageId));
     if (!stage) {
         return false;
     }
@@ -186,7 +187,8 @@ void InGameManager::UpdatePointCount(int point) {
         popup->SetText("+ " + std::to_string(point));
         const PlayerController* player = _playerController.Get();
         if (const engine::Camera* camera = _mainCamera.Get(); camera != nullptr && player) {
-            engine::Vector3 screen = camera->WorldToScreenPoint(player->GetTransform().GetPosition());
+            engine::Vector3 screen =
+                camera->WorldToScreenPoint(player->GetTransform().GetPosition());
             screen.z = 0.0f;
             popup->GetTransform().SetPosition(screen);
         }

@@ -58,7 +58,8 @@ void PullingActionController::BeginDragEvent(const engine::PointerEventData& bas
     }
     _isDraging = true;
     if (engine::RectTransform* arrow = _arrowRect.Get(); arrow != nullptr && _mainCamera) {
-        engine::Vector3 screen = _mainCamera->WorldToScreenPoint(player->GetTransform().GetPosition());
+        engine::Vector3 screen =
+            _mainCamera->WorldToScreenPoint(player->GetTransform().GetPosition());
         screen.z = 0.0f;
         arrow->SetPosition(screen);
     }

@@ -147,10 +147,8 @@ std::optional<StageData> ParseStageData(std::string_view text, std::string& erro
         reader.Fail("start", "missing");
         return std::nullopt;
     }
-    if (!reader.Number(*start, "x", "start.", stage.startX, true, -MaxCoordinate,
-                       MaxCoordinate) ||
-        !reader.Number(*start, "y", "start.", stage.startY, true, -MaxCoordinate,
-                       MaxCoordinate) ||
+    if (!reader.Number(*start, "x", "start.", stage.startX, true, -MaxCoordinate, MaxCoordinate) ||
+        !reader.Number(*start, "y", "start.", stage.startY, true, -MaxCoordinate, MaxCoordinate) ||
         !reader.Side(*start, "facing", "start.", "right", "left", stage.startFacingRight)) {
         return std::nullopt;
     }

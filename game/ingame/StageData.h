@@ -17,16 +17,16 @@ struct StageRect {
 };
 
 struct StagePointData {
-    float x = 0.0f;      // centre of the ledge's top surface
+    float x = 0.0f;  // centre of the ledge's top surface
     float y = 0.0f;
-    float w = 1.0f;      // ledge width
-    bool left = true;    // the ledge sticks out of the left wall (its open tip is on the right)
+    float w = 1.0f;    // ledge width
+    bool left = true;  // the ledge sticks out of the left wall (its open tip is on the right)
     bool goal = false;
 };
 
 struct StageData {
     std::string name;
-    std::string theme;  // "rock", "brick" or "ice"
+    std::string theme;    // "rock", "brick" or "ice"
     float height = 9.6f;  // the stage's top, for the background
     float startX = 0.0f;
     float startY = 0.5f;

@@ -161,7 +161,8 @@ void BuildPoint(engine::Transform& root, const StagePointData& data, std::size_t
     point._previewObjectList.push_back(preview);
 
     if (data.goal) {
-        AddPicture(object, "Goal", art.goal, {-0.25f * out, 0.9f}, {1.2f, 1.8f}, HoldOrder);
+        // The flag stands on its foot (the picture's pivot) on the ledge.
+        AddPicture(object, "Goal", art.goal, {-0.25f * out, 0.0f}, {1.2f, 1.8f}, HoldOrder);
     }
 }
 

@@ -4,8 +4,7 @@
 
 namespace game {
 
-void AdChoiceDialog::RequestReward(const std::string& placementName,
-                                   std::function<void()> reward) {
+void AdChoiceDialog::RequestReward(const std::string& placementName, std::function<void()> reward) {
     if (_isBusy) {
         return;
     }

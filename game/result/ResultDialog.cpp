@@ -34,9 +34,9 @@ void ResultDialog::OnCloseEvent() {
 }
 
 void ResultDialog::BankPoints(int multiplier) {
-    const std::uint32_t total = static_cast<std::uint32_t>(StandardSaveData::LoadPoint()) +
-                                static_cast<std::uint32_t>(RunPoints()) *
-                                    static_cast<std::uint32_t>(multiplier);
+    const std::uint32_t total =
+        static_cast<std::uint32_t>(StandardSaveData::LoadPoint()) +
+        static_cast<std::uint32_t>(RunPoints()) * static_cast<std::uint32_t>(multiplier);
     StandardSaveData::SavePoint(static_cast<std::int32_t>(total));
 }
 

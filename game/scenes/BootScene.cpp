@@ -34,8 +34,9 @@ void BuildBootScene(engine::Scene&, const StartupChoice& choice) {
     services.AddComponent<ApplicationManager>();
     services.AddComponent<StartupOptions>().SetFirstScene(choice.firstScene);
     if (choice.autoplay != AutoplayMode::Off) {
-        services.AddComponent<AutoplayBot>()._mode =
-            choice.autoplay == AutoplayMode::Miss ? AutoplayBot::Mode::Miss : AutoplayBot::Mode::Play;
+        services.AddComponent<AutoplayBot>()._mode = choice.autoplay == AutoplayMode::Miss
+                                                         ? AutoplayBot::Mode::Miss
+                                                         : AutoplayBot::Mode::Play;
     }
 
     // Music on its own source; the effect pool is large enough for the climber's overlapping

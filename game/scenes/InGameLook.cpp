@@ -2,7 +2,6 @@
 
 #include "engine/anim/Animator.h"
 #include "engine/core/GameObject.h"
-#include "engine/core/Resources.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
@@ -12,6 +11,7 @@
 #include "game/ingame/PlayerController.h"
 #include "game/ingame/PullingActionController.h"
 #include "game/ingame/ThemeBackdrop.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/UiBuild.h"
 
 namespace game::in_game_look {
@@ -23,18 +23,12 @@ using ui_build::Placement;
 using ui_build::Stretch;
 
 constexpr int OverlayOrder = 100;
-constexpr engine::Color InkColor{0.18f, 0.15f, 0.28f, 1.0f};
 constexpr engine::Color AccentColor{1.0f, 0.78f, 0.18f, 1.0f};
 
-std::shared_ptr<engine::Sprite> Picture(const char* path) {
-    return engine::Resources::Load<engine::Sprite>(path);
-}
-
+// A picture of the kit stretched over a placement.
 engine::Image& MakePicture(const char* name, engine::Transform& parent, const Placement& placement,
-                           const char* sprite, engine::Color tint = engine::Color::White()) {
-    engine::Image& image = ui_build::MakeImage(name, parent, placement, tint);
-    image.SetSprite(Picture(sprite));
-    return image;
+                           const char* path) {
+    return ui_build::MakeStretchedPicture(name, parent, path, placement);
 }
 
 engine::Animator& AddAnimator(engine::Component& on, const char* controller) {
@@ -52,10 +46,10 @@ void BuildTouchSurface(engine::Transform& canvas, engine::Camera& camera, Player
     pulling._mainCamera = camera;
     pulling._playerController = player;
 
-    // The arrow grows from the character towards the jump: its pivot is its foot, its body
-    // stretches and its head rides on top.
+    // The arrow grows from just beside the character towards the jump: the pivot lies below its
+    // foot, its body stretches and its head rides on top.
     engine::RectTransform& arrow =
-        ui_build::MakeRect("Arrow", canvas, {{0, 0}, {0, 0}, {0.5f, 0.0f}, {0, 0}, {56, 130}});
+        ui_build::MakeRect("Arrow", canvas, {{0, 0}, {0, 0}, {0.5f, -0.3f}, {0, 0}, {56, 130}});
     engine::Image& body =
         MakePicture("ArrowBody", arrow, {{0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 0}, {44, 130}},
                     "UI/Aim/arrow_body");
@@ -89,9 +83,9 @@ void BuildPoints(engine::Transform& canvas, InGameUi& ui) {
     engine::Image& plate =
         MakePicture("PointPlate", canvas, {{0, 1}, {0, 1}, {0, 1}, {14, -14}, {170, 64}},
                     "UI/Popup/point_popup");
-    ui.pointText = ui_build::MakeText("PointText", plate.GetTransform(),
-                                      {{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-70, 0}}, "0", 34,
-                                      InkColor, engine::TextAnchor::MiddleCenter);
+    ui.pointText = ui_build::MakeDisplayText("PointText", plate.GetTransform(),
+                                             {{0, 0}, {1, 1}, {0.5f, 0.5f}, {28, 0}, {-70, 0}}, "0",
+                                             34, ui_build::palette::Ink);
 
     engine::Text& popup =
         ui_build::MakeText("PointPopup", canvas, {{0, 0}, {0, 0}, {0.5f, 0.5f}, {0, 0}, {160, 60}},
@@ -107,7 +101,7 @@ void BuildTutorial(engine::Transform& canvas, InGameUi& ui) {
     engine::Image& bubble =
         MakePicture("Bubble", content, Centered({0, 170}, {420, 130}), "UI/Dialog/panel");
     ui_build::MakeText("Text", bubble.GetTransform(), Stretch(),
-                       "Drag down and let go\nto jump up!", 28, InkColor);
+                       "Drag down and let go\nto jump up!", 28, ui_build::palette::Ink);
     ui.tutorialAnimator = AddAnimator(tutorial, "Anim/Tutorial");
 }
 

@@ -1,9 +1,8 @@
 #include "engine/anim/Animator.h"
-#include "engine/core/Resources.h"
-#include "engine/render/Sprite.h"
 #include "game/result/ContinueDialog.h"
 #include "game/result/ResultDialog.h"
 #include "game/scenes/FrameScenes.h"
+#include "game/scenes/Pictures.h"
 #include "game/scenes/UiBuild.h"
 
 namespace game {
@@ -12,10 +11,7 @@ namespace {
 
 using ui_build::Centered;
 
-constexpr engine::Color PanelColor{1.0f, 0.98f, 0.94f, 1.0f};
-constexpr engine::Color InkColor{0.22f, 0.24f, 0.33f, 1.0f};
-constexpr engine::Color YesColor{0.98f, 0.62f, 0.16f, 1.0f};
-constexpr engine::Color NoColor{0.45f, 0.62f, 0.80f, 1.0f};
+using ui_build::palette::Ink;
 
 // A centred panel with a title, played in by the "Show" animation; returns the dialog's root.
 template <class TDialog>
@@ -23,11 +19,12 @@ TDialog& MakePanel(engine::Transform& parent, const char* name, const char* titl
                    engine::Transform*& panelOut) {
     engine::RectTransform& root = ui_build::MakeRect(name, parent, ui_build::Stretch());
     auto& dialog = root.GetGameObject().AddComponent<TDialog>();
-    engine::Image& panel =
-        ui_build::MakeImage("Panel", root, Centered({0, 0}, {460, 420}), PanelColor, true);
-    panel.SetSprite(engine::Resources::Load<engine::Sprite>("UI/Dialog/panel"));
-    ui_build::MakeText("Title", panel.GetTransform(), Centered({0, 160}, {420, 60}), title, 40,
-                       InkColor);
+    engine::Image& panel = ui_build::MakeStretchedPicture("Panel", root, "UI/Dialog/panel_large",
+                                                          Centered({0, 0}, {480, 460}));
+    panel.SetRaycastTarget(true);
+    engine::Image& bar = ui_build::MakeStretchedPicture(
+        "TitleBar", panel.GetTransform(), "UI/Dialog/title_bar", Centered({0, 200}, {320, 72}));
+    ui_build::MakeDisplayText("Title", bar.GetTransform(), ui_build::Stretch(), title, 34);
     auto& animator = panel.GetGameObject().AddComponent<engine::Animator>();
     animator.SetController("Anim/Dialog");
     dialog._animator = animator;
@@ -38,10 +35,10 @@ TDialog& MakePanel(engine::Transform& parent, const char* name, const char* titl
 // The yes and no buttons, bound to the dialog through a checked handle.
 template <class TDialog>
 void AddChoice(engine::Transform& panel, TDialog& dialog, const char* yes, const char* no) {
-    engine::Button& yesButton = ui_build::MakeButton("YesButton", panel, Centered({0, -70}, {340, 76}),
-                                                     yes, YesColor);
-    engine::Button& noButton = ui_build::MakeButton("NoButton", panel, Centered({0, -160}, {260, 64}),
-                                                    no, NoColor);
+    engine::Button& yesButton =
+        ui_build::MakePictureButton("YesButton", panel, "primary", {0, -80}, yes, 30);
+    engine::Button& noButton =
+        ui_build::MakePictureButton("NoButton", panel, "secondary", {0, -175}, no, 30);
     engine::Ref<TDialog> self = dialog;
     yesButton.OnClick().AddListener([self] {
         if (self) {
@@ -61,8 +58,8 @@ engine::Template<ContinueDialog> ContinueDialogTemplate() {
     return engine::Template<ContinueDialog>([](engine::Transform* parent) {
         engine::Transform* panel = nullptr;
         auto& dialog = MakePanel<ContinueDialog>(*parent, "ContinueDialog", "Oops!", panel);
-        ui_build::MakeText("Message", *panel, Centered({0, 60}, {400, 100}),
-                           "Watch a video to go on\nfrom your last ledge?", 28, InkColor);
+        ui_build::MakeText("Message", *panel, Centered({0, 70}, {420, 110}),
+                           "Watch a video to go on\nfrom your last ledge?", 28, Ink);
         AddChoice(*panel, dialog, "Continue", "No thanks");
         return &dialog;
     });
@@ -72,11 +69,10 @@ engine::Template<ResultDialog> ResultDialogTemplate() {
     return engine::Template<ResultDialog>([](engine::Transform* parent) {
         engine::Transform* panel = nullptr;
         auto& dialog = MakePanel<ResultDialog>(*parent, "ResultDialog", "Great climb!", panel);
-        engine::Image& coin = ui_build::MakeImage("Coin", *panel, Centered({-70, 70}, {60, 60}),
-                                                  engine::Color::White());
-        coin.SetSprite(engine::Resources::Load<engine::Sprite>("UI/Icon/icon_coin"));
-        dialog._pointCountText = ui_build::MakeText("PointCount", *panel, Centered({30, 70}, {160, 70}),
-                                                    "0", 52, InkColor);
+        ui_build::MakeStretchedPicture("Coin", *panel, "UI/Icon/icon_coin",
+                                       Centered({-70, 70}, {64, 64}));
+        dialog._pointCountText =
+            ui_build::MakeDisplayText("PointCount", *panel, Centered({40, 70}, {180, 80}), "0", 60);
         AddChoice(*panel, dialog, "x3 with a video", "Collect");
         return &dialog;
     });

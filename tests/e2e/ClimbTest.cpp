@@ -9,8 +9,8 @@
 namespace {
 
 nlohmann::json Play(const std::vector<std::string>& extra, const std::string& dataDir) {
-    std::vector<std::string> args{"--headless", "--scene", "4", "--frames", "20000", "--state-json",
-                                  "--data-dir", dataDir};
+    std::vector<std::string> args{"--headless", "--scene",      "4",          "--frames",
+                                  "20000",      "--state-json", "--data-dir", dataDir};
     args.insert(args.end(), extra.begin(), extra.end());
     const auto run = e2e::RunGame(args);
     EXPECT_EQ(run.exitCode, 0) << run.err;
@@ -42,8 +42,8 @@ TEST(ClimbTest, AMissIsContinuedAndTheStageStillCleared) {
 
 // A recorded climb replayed without the bot ends in the same state.
 TEST(ClimbTest, ARecordedClimbReplaysToTheSameEnd) {
-    const std::filesystem::path record =
-        std::filesystem::temp_directory_path() / ("slingclimb-climb-" + std::to_string(getpid()) + ".rec");
+    const std::filesystem::path record = std::filesystem::temp_directory_path() /
+                                         ("slingclimb-climb-" + std::to_string(getpid()) + ".rec");
     const auto played = Play({"--autoplay", "--record", record.string()}, e2e::FreshDataDir());
     const int frames = played["frames"].get<int>();
     const auto run = e2e::RunGame({"--headless", "--scene", "4", "--frames", std::to_string(frames),
@@ -73,13 +73,14 @@ TEST_P(StageCheckTest, TheStageIsClearable) {
 INSTANTIATE_TEST_SUITE_P(Stages, StageCheckTest, testing::Range(1, 6));
 
 TEST(ClimbTest, AStageThatCannotBeLeftIsNamed) {
-    const std::filesystem::path file =
-        std::filesystem::temp_directory_path() / ("slingclimb-stuck-" + std::to_string(getpid()) + ".json");
+    const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                       ("slingclimb-stuck-" + std::to_string(getpid()) + ".json");
     // The goal sits far above anything a jump can reach.
     std::FILE* f = std::fopen(file.c_str(), "w");
     std::fputs(R"({"theme": "rock", "height": 30, "start": {"x": 0, "y": 0.95},
         "solids": [{"x": 0, "y": 0.1, "w": 6.4, "h": 1}],
-        "points": [{"x": 0, "y": 25, "w": 1, "goal": true}]})", f);
+        "points": [{"x": 0, "y": 25, "w": 1, "goal": true}]})",
+               f);
     std::fclose(f);
     const auto run = e2e::RunGame({"check-stages", file.string()});
     std::filesystem::remove(file);

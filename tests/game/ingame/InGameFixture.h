@@ -5,8 +5,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
-#include "engine/platform/PreferenceStore.h"
 #include "engine/core/Screen.h"
+#include "engine/platform/PreferenceStore.h"
 #include "game/ads/AdManager.h"
 #include "game/frame/DialogManager.h"
 #include "game/ingame/InGameManager.h"
@@ -15,6 +15,7 @@
 #include "game/ingame/ResolutionUtility.h"
 #include "game/result/ContinueDialog.h"
 #include "game/result/ResultDialog.h"
+#include "game/savedata/CharacterSkinSaveData.h"
 #include "game/savedata/StandardSaveData.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/UiBuild.h"
@@ -38,10 +39,11 @@ protected:
     // Builds the scene on stage `stageId` and runs its entry.
     void StartRun(int stageId) {
         game::StandardSaveData::SaveStageId(stageId);
+        game::CharacterSkinSaveData::SaveSelectCharacterSkinId(1);
         engine::Canvas& canvas = game::ui_build::MakeCanvas("DialogCanvas", 500);
         auto& dialogs = canvas.GetGameObject().AddComponent<game::DialogManager>();
-        dialogs._dialogRoot =
-            game::ui_build::MakeRect("DialogRoot", canvas.GetTransform(), game::ui_build::Stretch());
+        dialogs._dialogRoot = game::ui_build::MakeRect("DialogRoot", canvas.GetTransform(),
+                                                       game::ui_build::Stretch());
         dialogs._continueDialog = game::ContinueDialogTemplate();
         dialogs._resultDialog = game::ResultDialogTemplate();
         engine::GameObject::Create("Ads").AddComponent<game::AdManager>().Mode =

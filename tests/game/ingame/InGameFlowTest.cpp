@@ -56,7 +56,8 @@ TEST_F(InGameFlowTest, EveryMissOffersAContinueAndAContinueResumesPlay) {
         ASSERT_TRUE(FramesUntil([&] { return engine::FindObjectOfType<game::ContinueDialog>(); }));
         engine::FindObjectOfType<game::ContinueDialog>()->OnClickYesButton();
         EXPECT_EQ(Manager().CurrentGameState(), GameState::Continue);
-        ASSERT_TRUE(FramesUntil([&] { return Manager().CurrentGameState() == GameState::Playing; }));
+        ASSERT_TRUE(
+            FramesUntil([&] { return Manager().CurrentGameState() == GameState::Playing; }));
         Frames(2);
         EXPECT_EQ(engine::FindObjectOfType<game::ContinueDialog>(), nullptr);
     }
@@ -80,7 +81,8 @@ TEST_P(RunEndTest, StageAndPointsAfterTheRun) {
     Manager().UpdatePointCount(4);
     if (c.clear) {
         Manager().ChangeState(GameState::GameClear);
-        ASSERT_TRUE(FramesUntil([] { return engine::FindObjectOfType<game::ResultDialog>(); }, 800));
+        ASSERT_TRUE(
+            FramesUntil([] { return engine::FindObjectOfType<game::ResultDialog>(); }, 800));
         auto* dialog = engine::FindObjectOfType<game::ResultDialog>();
         EXPECT_EQ(dialog->_pointCountText->GetText(), "4");
         c.tripled ? dialog->OnClickYesButton() : dialog->OnClickNoButton();
@@ -101,7 +103,8 @@ TEST_P(RunEndTest, StageAndPointsAfterTheRun) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Runs, RunEndTest,
-                         testing::Values(EndCase{3, true, false, 4, 4}, EndCase{5, true, true, 12, 1},
+                         testing::Values(EndCase{3, true, false, 4, 4},
+                                         EndCase{5, true, true, 12, 1},
                                          EndCase{1, true, false, 4, 2},
                                          EndCase{4, false, false, 0, 4}));
 

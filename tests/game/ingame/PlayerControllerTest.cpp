@@ -111,7 +111,9 @@ TEST_F(PlayerControllerTest, PointsForLandingsCatchesAndRepeatVisits) {
     EXPECT_EQ(Manager().CurrentGameState(), GameState::Playing);
     ASSERT_TRUE(FramesUntil([&] { return !Player().IsGrabbing() && !Player().IsJumping(); }));
     EXPECT_EQ(Manager().PointCount, 5);
-    const auto* point = Area("Hold", "StagePoint2").GetGameObject().GetComponentInParent<game::StagePointContorller>();
+    const auto* point = Area("Hold", "StagePoint2")
+                            .GetGameObject()
+                            .GetComponentInParent<game::StagePointContorller>();
     EXPECT_NEAR(Player().GetTransform().GetPosition().x, point->ClimbedPointPosition().x, 0.05f);
 }
 

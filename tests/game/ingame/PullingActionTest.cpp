@@ -75,10 +75,10 @@ TEST_F(PullingActionTest, ReleaseJumpsTheOtherWayAndHysteresisKeepsTheLastStreng
     Pulling().BeginDragEvent(At(500, 1500));
     Pulling().DragEvent(At(500, 1500 - 200));  // corrected 100
     const float strength = Pulling().Speed();
-    Pulling().DragEvent(At(500, 1500 - 80));   // corrected 40
+    Pulling().DragEvent(At(500, 1500 - 80));  // corrected 40
     EXPECT_NEAR(Pulling().Speed(), strength, 1e-5f);
     EXPECT_NEAR(ArrowLength(), 130.0f, 1e-3f);
-    Pulling().DragEvent(At(500, 1500 - 50));   // corrected 25: cancelled
+    Pulling().DragEvent(At(500, 1500 - 50));  // corrected 25: cancelled
     EXPECT_EQ(Pulling().Speed(), 0.0f);
     Pulling().EndDragEvent(At(500, 1500 - 50));
     EXPECT_FALSE(Player().IsJumping()) << "a cancelled pull makes no jump";

@@ -66,7 +66,8 @@ TEST_F(StageFileTest, AMissingStageIsLoggedWithItsPath) {
     EXPECT_EQ(game::LoadStageTemplate("Stage/Stage_099"), nullptr);
     EXPECT_TRUE(HasLog("Stage/Stage_099: the stage file is missing"));
     for (int id = 1; id <= game::InGameManager::MaxStageId; ++id) {
-        EXPECT_NE(game::LoadStageTemplate(game::InGameManager::StageTemplatePath(id)), nullptr) << id;
+        EXPECT_NE(game::LoadStageTemplate(game::InGameManager::StageTemplatePath(id)), nullptr)
+            << id;
     }
     EXPECT_EQ(game::InGameManager::StageTemplatePath(5), "Stage/Stage_005");
 }
