@@ -14,12 +14,14 @@ class Collider2D;
 class Collision2D;
 class Camera;
 
-// Which per-frame hooks a component type overrides, found when it is added (so the frame calls
-// only the components that have something to do).
+// Which per-frame and contact hooks a component type overrides, found when it is added (so the
+// frame and the physics call only the components that have something to do).
 enum CallbackMask : std::uint8_t {
     kCallsFixedUpdate = 1 << 0,
     kCallsUpdate = 1 << 1,
     kCallsLateUpdate = 1 << 2,
+    kCallsCollisions = 1 << 3,  // any of the OnCollision...2D hooks
+    kCallsTriggers = 1 << 4,    // any of the OnTrigger...2D hooks
 };
 
 // Base of every component. A component belongs to one game object for its whole life. Hooks are
@@ -76,6 +78,10 @@ public:
     virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
     virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
     virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+    // Whether the component's type overrides any of the collision / trigger hooks above.
+    bool HearsContacts(bool trigger) const {
+        return (_callbacks & (trigger ? kCallsTriggers : kCallsCollisions)) != 0;
+    }
 
     // Called by each camera that is about to draw this object's renderer, once per frame and
     // camera.

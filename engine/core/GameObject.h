@@ -137,6 +137,11 @@ private:
 
     GameObject(std::string name, std::unique_ptr<Transform> transform);
 
+    // Whether a hook named through a derived type is another function than the base's.
+    template <auto Derived, auto Base>
+    static constexpr bool Overrides() {
+        return !std::is_same_v<decltype(Derived), decltype(Base)>;
+    }
     template <class T>
     static constexpr std::uint8_t CallbacksOf() {
         std::uint8_t mask = 0;
@@ -149,6 +154,16 @@ private:
         }
         if constexpr (!std::is_same_v<decltype(&T::LateUpdate), decltype(&Component::LateUpdate)>) {
             mask |= kCallsLateUpdate;
+        }
+        if constexpr (Overrides<&T::OnCollisionEnter2D, &Component::OnCollisionEnter2D>() ||
+                      Overrides<&T::OnCollisionStay2D, &Component::OnCollisionStay2D>() ||
+                      Overrides<&T::OnCollisionExit2D, &Component::OnCollisionExit2D>()) {
+            mask |= kCallsCollisions;
+        }
+        if constexpr (Overrides<&T::OnTriggerEnter2D, &Component::OnTriggerEnter2D>() ||
+                      Overrides<&T::OnTriggerStay2D, &Component::OnTriggerStay2D>() ||
+                      Overrides<&T::OnTriggerExit2D, &Component::OnTriggerExit2D>()) {
+            mask |= kCallsTriggers;
         }
         return mask;
     }

@@ -13,6 +13,7 @@ namespace engine {
 namespace {
 
 std::uint64_t g_transformClock = 0;
+TransformWatcher* g_watcher = nullptr;
 
 // Exact values at the quarter turns, so that a Y-180 mirror is exact.
 void SinCos(float degrees, float& s, float& c) {
@@ -101,7 +102,54 @@ Affine Affine::Trs(Vector3 position, Vector3 euler, Vector3 scale) {
 
 void Transform::Touch() {
     _version = ++g_transformClock;
+    if (_watchedBelow != 0 && g_watcher != nullptr) {
+        ReportChange();
+    }
     OnTransformChanged();
+}
+
+void Transform::ReportChange() {
+    if (_watches != 0) {
+        g_watcher->OnWatchedTransformChanged(*this);
+    }
+    if (_watchedBelow == _watches) {
+        return;
+    }
+    for (const auto& child : GetGameObject()._children) {
+        Transform& t = child->GetTransform();
+        if (t._watchedBelow != 0) {
+            t.ReportChange();
+        }
+    }
+}
+
+void Transform::AddToAncestors(std::int64_t delta) const {
+    for (Transform* p = GetParent(); p != nullptr; p = p->GetParent()) {
+        p->_watchedBelow = static_cast<std::uint32_t>(p->_watchedBelow + delta);
+    }
+}
+
+void Transform::AddWatch() {
+    ++_watches;
+    ++_watchedBelow;
+    AddToAncestors(1);
+}
+
+void Transform::RemoveWatch() {
+    if (_watches == 0) {
+        return;
+    }
+    --_watches;
+    --_watchedBelow;
+    AddToAncestors(-1);
+}
+
+void Transform::SetWatcher(TransformWatcher* watcher) {
+    g_watcher = watcher;
+}
+
+TransformWatcher* Transform::GetWatcher() {
+    return g_watcher;
 }
 
 void Transform::SetLocalPosition(Vector3 position) {
@@ -229,6 +277,7 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &self; });
     std::unique_ptr<GameObject> owned = std::move(*it);
     from.erase(it);
+    AddToAncestors(-static_cast<std::int64_t>(_watchedBelow));
 
     if (parent != nullptr) {
         GameObject& newParent = parent->GetGameObject();
@@ -240,6 +289,8 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
         self._parent = nullptr;
         scene->_roots.push_back(std::move(owned));
     }
+
+    AddToAncestors(_watchedBelow);
 
     if (worldPositionStays) {
         const Affine parentInverse = parent != nullptr ? parent->WorldToLocal() : Affine{};

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
@@ -19,6 +20,19 @@ struct Affine {
     // True when the x-y plane is mirrored (for example by a rotation of 180 degrees about Y).
     bool MirrorsXY() const { return m[0][0] * m[1][1] - m[0][1] * m[1][0] < 0.0f; }
     static Affine Trs(Vector3 position, Vector3 eulerDegrees, Vector3 scale);
+};
+
+class Transform;
+
+// Told when a watched transform changes: its own values, its parent, or an ancestor's values.
+// A system that mirrors transforms (physics) watches the ones it mirrors, so that it visits only
+// what moved instead of polling everything.
+class TransformWatcher {
+public:
+    virtual void OnWatchedTransformChanged(Transform& transform) = 0;
+
+protected:
+    ~TransformWatcher() = default;
 };
 
 // Position, rotation and scale of a game object, and its place in the tree. Rotations are Euler
@@ -62,17 +76,30 @@ public:
     // to notice teleports without comparing matrices).
     std::uint64_t Version() const;
 
+    // Watches are counted (one per mirrored component); while a transform has any, each change
+    // to it or to an ancestor is reported to the watcher (one watcher at a time, or none).
+    void AddWatch();
+    void RemoveWatch();
+    static void SetWatcher(TransformWatcher* watcher);
+    static TransformWatcher* GetWatcher();
+
 protected:
     // Called after any change of this transform's local values or parent.
     virtual void OnTransformChanged() {}
 
 private:
     void Touch();
+    // Reports this transform and its watched descendants to the watcher.
+    void ReportChange();
+    // Adds `delta` to the watch totals of the ancestors.
+    void AddToAncestors(std::int64_t delta) const;
 
     Vector3 _localPosition;
     Vector3 _localEuler;
     Vector3 _localScale{1, 1, 1};
     std::uint64_t _version = 0;
+    std::uint32_t _watches = 0;
+    std::uint32_t _watchedBelow = 0;  // watches on this transform and its descendants
 };
 
 }  // namespace engine

@@ -8,6 +8,13 @@
 
 namespace engine {
 
+void Collider2D::MarkShapeDirty() {
+    ++_shapeRevision;
+    if (PhysicsWorld* world = PhysicsWorld::Current(); world != nullptr && _slot != 0) {
+        world->MarkDirty(*this);
+    }
+}
+
 void Collider2D::SetOffset(Vector2 offset) {
     _offset = offset;
     MarkShapeDirty();

@@ -51,7 +51,7 @@ protected:
     explicit Collider2D(ColliderKind2D kind) : _kind(kind) {}
     // Derived kinds call this whenever their shape changes; the world rebuilds it before the
     // next step.
-    void MarkShapeDirty() { ++_shapeRevision; }
+    void MarkShapeDirty();
 
 private:
     friend class PhysicsWorld;

@@ -1,4 +1,5 @@
 #include <deque>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/GameObject.h"
@@ -34,8 +35,8 @@ ComponentBuffers& Buffers() {
     return buffers;
 }
 
-const char* HookName(ContactPhase phase, bool trigger) {
-    static constexpr const char* kNames[2][3] = {
+std::string_view HookName(ContactPhase phase, bool trigger) {
+    static constexpr std::string_view kNames[2][3] = {
         {"OnCollisionEnter2D", "OnCollisionStay2D", "OnCollisionExit2D"},
         {"OnTriggerEnter2D", "OnTriggerStay2D", "OnTriggerExit2D"}};
     return kNames[trigger ? 1 : 0][static_cast<int>(phase)];
@@ -77,9 +78,11 @@ void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& othe
     }
     std::vector<Component*>& components = Buffers().Acquire();
     object.GetComponents(components);
-    const char* hook = HookName(e.phase, e.trigger);
+    const std::string_view hook = HookName(e.phase, e.trigger);
     for (Component* c : components) {
-        CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
+        if (c->HearsContacts(e.trigger)) {
+            CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
+        }
     }
     Buffers().Release();
 }
@@ -91,8 +94,10 @@ bool StillValid(const ContactEvent& e, const ContactTracker& tracker) {
 
 // Delivers the side of `own`: to its object, and to its body's object when that is another one.
 void DeliverSide(const ContactEvent& e, bool sideA) {
-    auto* own = dynamic_cast<Collider2D*>(Object::Resolve(sideA ? e.a : e.b));
-    auto* other = dynamic_cast<Collider2D*>(Object::Resolve(sideA ? e.b : e.a));
+    // The ids come from the world's own fixtures and bodies: a live object behind one is of the
+    // type the id was made for.
+    auto* own = static_cast<Collider2D*>(Object::Resolve(sideA ? e.a : e.b));
+    auto* other = static_cast<Collider2D*>(Object::Resolve(sideA ? e.b : e.a));
     if (own == nullptr || other == nullptr) {
         return;
     }
@@ -109,7 +114,7 @@ void DeliverSide(const ContactEvent& e, bool sideA) {
     const Collision2D* record = e.trigger ? nullptr : &collision;
 
     GameObject& object = own->GetGameObject();
-    auto* body = dynamic_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
+    auto* body = static_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
     DeliverToObject(object, e, *other, record);
     if (body != nullptr && &body->GetGameObject() != &object) {
         DeliverToObject(body->GetGameObject(), e, *other, record);

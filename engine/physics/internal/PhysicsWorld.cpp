@@ -76,12 +76,17 @@ std::string Describe(const Component& c) {
 
 }  // namespace
 
-PhysicsWorld::PhysicsWorld() : _world(b2Vec2(0.0f, -9.81f)) {
+PhysicsWorld::PhysicsWorld()
+    : _world(b2Vec2(0.0f, -9.81f)), _formerWatcher(Transform::GetWatcher()) {
     _world.SetContactListener(&_contacts);
+    Transform::SetWatcher(this);
 }
 
 PhysicsWorld::~PhysicsWorld() {
     _world.SetContactListener(nullptr);
+    if (Transform::GetWatcher() == this) {
+        Transform::SetWatcher(_formerWatcher);
+    }
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -132,6 +137,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     ++_bodyEpoch;
     ApplyMass(rb);
     // Colliders below find their new body at the next step.
+    MarkSubtreeDirty(rb.GetGameObject());
 }
 
 void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
@@ -143,11 +149,13 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     const b2Vec2 v = slot.body->GetLinearVelocity();
     rb._velocity = {v.x, v.y};
     rb._angularVelocity = slot.body->GetAngularVelocity() * kRadToDeg;
-    for (ColliderSlot& c : _colliders) {
+    for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
+        ColliderSlot& c = _colliders[i];
         if (c.used && c.host == slot.body) {
             c.fixtures.clear();  // destroyed with the body
             c.host = nullptr;
             c.hostSlot = kUnbuilt;
+            MarkDirty(i);
         }
     }
     _world.DestroyBody(slot.body);
@@ -169,6 +177,8 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     if (body == nullptr || body->GetType() != b2_dynamicBody) {
         return;
     }
+    // First: switching fixed rotation recomputes the mass from the fixtures' densities.
+    body->SetFixedRotation(rb._freezeRotation);
     body->ResetMassData();
     b2MassData data;
     body->GetMassData(&data);
@@ -180,7 +190,6 @@ void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
     }
     data.mass = mass;
     body->SetMassData(&data);
-    body->SetFixedRotation(rb._freezeRotation);
 }
 
 void PhysicsWorld::MoveBody(Rigidbody2D& rb, b2Vec2 target) {
@@ -244,8 +253,9 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
     slot.owner = collider;
     slot.used = true;
     collider._slot = index + 1;
-    // Built now, so that a collider enabled between steps takes part in the next one as it is.
-    SyncCollider(slot, collider);
+    collider.GetTransform().AddWatch();
+    // Built before the next step or query, once the code that made it has set its shape.
+    MarkDirty(index);
 }
 
 void PhysicsWorld::RemoveCollider(Collider2D& collider) {
@@ -263,6 +273,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     slot = ColliderSlot{};
     _freeColliders.push_back(index);
     collider._slot = 0;
+    collider.GetTransform().RemoveWatch();
     if (formerHost != nullptr && formerHostSlot != 0 && formerHostSlot != kUnbuilt) {
         if (Rigidbody2D* rb = _bodies[formerHostSlot - 1].owner.Get()) {
             ApplyMass(*rb);
@@ -276,11 +287,14 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     }
 }
 
-Rigidbody2D* PhysicsWorld::AttachedBody(const Collider2D& collider) const {
+Rigidbody2D* PhysicsWorld::AttachedBody(const Collider2D& collider) {
     if (collider._slot == 0) {
         return nullptr;
     }
-    const ColliderSlot& slot = _colliders[collider._slot - 1];
+    ColliderSlot& slot = _colliders[collider._slot - 1];
+    if (slot.dirty) {
+        SyncColliders();
+    }
     if (slot.hostSlot == 0 || slot.hostSlot == kUnbuilt) {
         return nullptr;
     }
@@ -289,6 +303,40 @@ Rigidbody2D* PhysicsWorld::AttachedBody(const Collider2D& collider) const {
 
 bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {
     return _contacts.Touching(a.Id(), b.Id());
+}
+
+void PhysicsWorld::MarkDirty(const Collider2D& collider) {
+    if (collider._slot != 0) {
+        MarkDirty(collider._slot - 1);
+    }
+}
+
+void PhysicsWorld::MarkDirty(std::uint32_t index) {
+    ColliderSlot& slot = _colliders[index];
+    if (!slot.dirty) {
+        slot.dirty = true;
+        _dirtyColliders.push_back(index);
+    }
+}
+
+void PhysicsWorld::MarkSubtreeDirty(GameObject& root) {
+    root.VisitTree(false, [&](GameObject& o) {
+        o.GetComponents(_colliderScratch);
+        for (const Collider2D* c : _colliderScratch) {
+            MarkDirty(*c);
+        }
+        return true;
+    });
+}
+
+void PhysicsWorld::OnWatchedTransformChanged(Transform& transform) {
+    if (_writingBack) {
+        return;
+    }
+    transform.GetGameObject().GetComponents(_colliderScratch);
+    for (const Collider2D* c : _colliderScratch) {
+        MarkDirty(*c);
+    }
 }
 
 std::uint32_t PhysicsWorld::HostSlotFor(const Collider2D& collider) const {
@@ -419,18 +467,22 @@ void PhysicsWorld::SyncBodies() {
 }
 
 void PhysicsWorld::SyncColliders() {
-    for (std::size_t i = 0; i < _colliders.size(); ++i) {
-        ColliderSlot& slot = _colliders[i];
-        if (!slot.used) {
-            continue;
+    // By index: a log listener told about a broken shape might move things.
+    for (std::size_t i = 0; i < _dirtyColliders.size(); ++i) {
+        ColliderSlot& slot = _colliders[_dirtyColliders[i]];
+        if (!slot.dirty) {
+            continue;  // left the world (and the slot may have been taken again)
         }
+        slot.dirty = false;
         if (Collider2D* c = slot.owner.Get()) {
             SyncCollider(slot, *c);
         }
     }
+    _dirtyColliders.clear();
 }
 
 void PhysicsWorld::WriteBack() {
+    _writingBack = true;
     for (BodySlot& slot : _bodies) {
         if (!slot.used || slot.body->GetType() == b2_staticBody || !slot.body->IsAwake()) {
             continue;
@@ -454,6 +506,7 @@ void PhysicsWorld::WriteBack() {
         }
         slot.syncedVersion = t.Version();
     }
+    _writingBack = false;
 }
 
 void PhysicsWorld::SyncTransforms() {

@@ -17,9 +17,10 @@ namespace engine {
 
 class Collider2D;
 class Component;
+class GameObject;
 class Rigidbody2D;
 
-class PhysicsWorld {
+class PhysicsWorld : public TransformWatcher {
 public:
     PhysicsWorld();
     ~PhysicsWorld();
@@ -41,7 +42,10 @@ public:
     void AddCollider(Collider2D& collider);
     // Takes the collider out and delivers the exits of everything it touched.
     void RemoveCollider(Collider2D& collider);
-    Rigidbody2D* AttachedBody(const Collider2D& collider) const;
+    // The body the collider moves with (its pending changes brought in first).
+    Rigidbody2D* AttachedBody(const Collider2D& collider);
+    // The collider's shape or settings changed: it is rebuilt before the next step.
+    void MarkDirty(const Collider2D& collider);
     bool Touching(const Collider2D& a, const Collider2D& b) const;
 
     void Step(float step);
@@ -76,8 +80,14 @@ private:
         std::uint32_t reportedRevision = 0;
         std::uint64_t bodyEpoch = 0;  // _bodyEpoch when the host was last looked for
         Affine toBody;
+        bool dirty = false;  // in _dirtyColliders
         bool used = false;
     };
+
+    // Colliders are synced only when their transforms, shapes or bodies changed.
+    void OnWatchedTransformChanged(Transform& transform) override;
+    void MarkDirty(std::uint32_t slot);
+    void MarkSubtreeDirty(GameObject& root);
 
     void SyncBodies();
     void SyncColliders();
@@ -101,6 +111,10 @@ private:
     std::vector<std::uint32_t> _moves;  // body slots with a MoveBody for the next step
     std::vector<ColliderSlot> _colliders;
     std::vector<std::uint32_t> _freeColliders;
+    std::vector<std::uint32_t> _dirtyColliders;  // slots to sync before the next step
+    std::vector<Collider2D*> _colliderScratch;
+    TransformWatcher* _formerWatcher = nullptr;
+    bool _writingBack = false;  // the step's own moves of bodies (their colliders move with them)
     std::vector<ContactEvent> _events;
     std::vector<ContactEvent> _queued;  // caused by callbacks, delivered after the current event
     bool _delivering = false;

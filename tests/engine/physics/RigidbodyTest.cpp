@@ -11,17 +11,25 @@ using physics_test::Box;
 class RigidbodyTest : public testing_support::EngineTest {};
 
 TEST_F(RigidbodyTest, ImpulseChangesVelocityAtOnceByImpulseOverMass) {
-    GameObject& o = GameObject::Create("ball");
-    o.AddComponent<CircleCollider2D>();
-    auto& rb = o.AddComponent<Rigidbody2D>();
-    rb.SetGravityScale(0.0f);
-    rb.SetMass(2.0f);
-    rb.AddForce({6.0f, 8.0f}, ForceMode2D::Impulse);
-    EXPECT_EQ(rb.GetVelocity(), Vector2(3.0f, 4.0f));
-    Frames(6);  // five fixed steps of 0.02 s, no gravity, nothing to hit
-    EXPECT_EQ(rb.GetVelocity(), Vector2(3.0f, 4.0f));
-    EXPECT_NEAR(o.GetTransform().GetPosition().x, 3.0f * 0.1f, 1e-4f);
-    EXPECT_NEAR(o.GetTransform().GetPosition().y, 4.0f * 0.1f, 1e-4f);
+    // Freezing the rotation of a built body keeps the mass that was set.
+    for (const bool freeze : {false, true}) {
+        GameObject& o = GameObject::Create("ball");
+        o.AddComponent<CircleCollider2D>();
+        auto& rb = o.AddComponent<Rigidbody2D>();
+        rb.SetGravityScale(0.0f);
+        rb.SetMass(2.0f);
+        Frame();
+        rb.SetFreezeRotation(freeze);
+        rb.AddForce({6.0f, 8.0f}, ForceMode2D::Impulse);
+        EXPECT_EQ(rb.GetVelocity(), Vector2(3.0f, 4.0f)) << "frozen: " << freeze;
+        const Vector3 start = o.GetTransform().GetPosition();
+        Frames(6);  // five fixed steps of 0.02 s, no gravity, nothing to hit
+        EXPECT_EQ(rb.GetVelocity(), Vector2(3.0f, 4.0f));
+        EXPECT_NEAR(o.GetTransform().GetPosition().x - start.x, 3.0f * 0.1f, 1e-4f);
+        EXPECT_NEAR(o.GetTransform().GetPosition().y - start.y, 4.0f * 0.1f, 1e-4f);
+        Destroy(o);
+        Frame();
+    }
 }
 
 TEST_F(RigidbodyTest, GravityScaleScalesTheFall) {
