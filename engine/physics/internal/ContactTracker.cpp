@@ -89,8 +89,8 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
         }
         const bool trigger = fa->IsSensor() || fb->IsSensor();
         const Key key = MakeKey(a, b);
-        auto it = _pairs.find(key);
-        if (it != _pairs.end() && it->second.stamp == _stamp) {
+        Pair* pair = _pairs.Find(key);
+        if (pair != nullptr && pair->stamp == _stamp) {
             continue;  // another fixture of the same colliders
         }
 
@@ -118,13 +118,13 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
             e.relativeVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
         }
 
-        if (it != _pairs.end() && it->second.trigger != trigger) {
+        if (pair != nullptr && pair->trigger != trigger) {
             // The collider switched between trigger and solid while touching.
-            events.push_back(ExitOf(it->second));
-            _pairs.erase(it);
-            it = _pairs.end();
+            events.push_back(ExitOf(*pair));
+            _pairs.Erase(key);
+            pair = nullptr;
         }
-        if (it == _pairs.end()) {
+        if (pair == nullptr) {
             for (const Begin& begin : _begins) {
                 if (begin.key == key) {
                     e.relativeVelocity = begin.relativeVelocity;
@@ -132,25 +132,25 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
                 }
             }
             e.phase = ContactPhase::Enter;
-            _pairs.emplace(key, Pair{a, b, e.bodyA, e.bodyB, trigger, false, _stamp});
+            _pairs.Insert(key, Pair{a, b, e.bodyA, e.bodyB, trigger, false, _stamp});
         } else {
             e.phase = ContactPhase::Stay;
-            it->second.bodyA = e.bodyA;
-            it->second.bodyB = e.bodyB;
-            it->second.stamp = _stamp;
+            pair->bodyA = e.bodyA;
+            pair->bodyB = e.bodyB;
+            pair->stamp = _stamp;
         }
         events.push_back(e);
     }
     _begins.clear();
 
     _exitScratch.clear();
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        if (it->second.stamp != _stamp) {
-            _exitScratch.push_back(ExitOf(it->second));
-            it = _pairs.erase(it);
-        } else {
-            ++it;
+    _pairs.ForEach([&](const Key&, const Pair& p) {
+        if (p.stamp != _stamp) {
+            _exitScratch.push_back(ExitOf(p));
         }
+    });
+    for (const ContactEvent& exit : _exitScratch) {
+        _pairs.Erase(MakeKey(exit.a, exit.b));
     }
     std::sort(_exitScratch.begin(), _exitScratch.end(), EventOrder);
     events.insert(events.end(), _exitScratch.begin(), _exitScratch.end());
@@ -158,16 +158,17 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
 
 void ContactTracker::Forget(ObjectId collider, std::vector<ContactEvent>& exits) {
     exits.clear();
-    for (auto it = _pairs.begin(); it != _pairs.end();) {
-        const Pair& p = it->second;
+    _forgetScratch.clear();
+    _pairs.ForEach([&](const Key& key, const Pair& p) {
         if (p.a == collider || p.b == collider) {
             if (p.announced) {
                 exits.push_back(ExitOf(p));
             }
-            it = _pairs.erase(it);
-        } else {
-            ++it;
+            _forgetScratch.push_back(key);
         }
+    });
+    for (const Key& key : _forgetScratch) {
+        _pairs.Erase(key);
     }
     std::sort(exits.begin(), exits.end(), EventOrder);
     std::erase_if(_begins, [&](const Begin& b) {
@@ -179,8 +180,8 @@ void ContactTracker::MarkAnnounced(ObjectId a, ObjectId b) {
     if (Packed(b) < Packed(a)) {
         std::swap(a, b);
     }
-    if (auto it = _pairs.find(MakeKey(a, b)); it != _pairs.end()) {
-        it->second.announced = true;
+    if (Pair* pair = _pairs.Find(MakeKey(a, b))) {
+        pair->announced = true;
     }
 }
 
@@ -188,7 +189,7 @@ bool ContactTracker::Touching(ObjectId a, ObjectId b) const {
     if (Packed(b) < Packed(a)) {
         std::swap(a, b);
     }
-    return _pairs.contains(MakeKey(a, b));
+    return _pairs.Contains(MakeKey(a, b));
 }
 
 }  // namespace engine

@@ -5,11 +5,11 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
-#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
+#include "engine/physics/internal/PairTable.h"
 
 namespace engine {
 
@@ -55,14 +55,7 @@ public:
     bool Touching(ObjectId a, ObjectId b) const;
 
 private:
-    struct Key {
-        std::uint64_t lo = 0;
-        std::uint64_t hi = 0;
-        bool operator==(const Key&) const = default;
-    };
-    struct KeyHash {
-        std::size_t operator()(const Key& k) const { return k.lo * 0x9E3779B97F4A7C15ull ^ k.hi; }
-    };
+    using Key = PairKey;
     struct Pair {
         ObjectId a;
         ObjectId b;
@@ -80,9 +73,10 @@ private:
     static Key MakeKey(ObjectId a, ObjectId b);
     static ContactEvent ExitOf(const Pair& pair);
 
-    std::unordered_map<Key, Pair, KeyHash> _pairs;
+    PairTable<Pair> _pairs;
     std::vector<Begin> _begins;
     std::vector<ContactEvent> _exitScratch;
+    std::vector<Key> _forgetScratch;
     std::uint32_t _stamp = 0;
 };
 

@@ -196,3 +196,48 @@ TEST_F(ContactLifetimeTest, NonFiniteSettingsLeaveTheWorldFinite) {
 }
 
 }  // namespace
+
+namespace {
+
+// Hundreds of pairs begin, stay and end in one world, in an order unrelated to their creation:
+// each pair hears exactly one enter and, once it ends, exactly one exit.
+TEST_F(ContactLifetimeTest, ManyPairsComeAndGoEachHeardOnce) {
+    constexpr int kAreas = 150;
+    GameObject& bar = Box("bar", {0, 0, 0}, {kAreas * 2.0f, 0.5f});
+    FloatingBody(bar);
+    auto& barLog = bar.AddComponent<ContactLog>();
+    std::vector<GameObject*> areas;
+    for (int i = 0; i < kAreas; ++i) {
+        areas.push_back(&Box("area" + std::to_string(i),
+                             {static_cast<float>(i) * 2.0f - kAreas, 0, 0}, {1, 1}, true));
+    }
+    Frames(3);
+    ASSERT_EQ(barLog.Take().size(), static_cast<std::size_t>(kAreas));
+    auto* barCollider = bar.GetComponent<BoxCollider2D>();
+    for (int i = 0; i < kAreas; ++i) {
+        ASSERT_TRUE(barCollider->IsTouching(*areas[i]->GetComponent<BoxCollider2D>())) << i;
+    }
+
+    // Every seventh area (by a stride that visits them all) leaves, then the bar moves away.
+    std::vector<bool> left(kAreas, false);
+    for (int k = 0, i = 0; k < kAreas / 2; ++k, i = (i + 7) % kAreas) {
+        areas[i]->SetActive(false);
+        left[i] = true;
+    }
+    Frames(2);
+    std::size_t stillTouching = 0;
+    for (int i = 0; i < kAreas; ++i) {
+        const bool touching = barCollider->IsTouching(*areas[i]->GetComponent<BoxCollider2D>());
+        EXPECT_EQ(touching, !left[i]) << i;
+        stillTouching += touching ? 1 : 0;
+    }
+    EXPECT_EQ(barLog.Take().size(), static_cast<std::size_t>(kAreas / 2));
+    bar.GetTransform().SetPosition({0, 10, 0});
+    Frames(2);
+    EXPECT_EQ(barLog.Take().size(), stillTouching);
+    for (int i = 0; i < kAreas; ++i) {
+        EXPECT_FALSE(barCollider->IsTouching(*areas[i]->GetComponent<BoxCollider2D>())) << i;
+    }
+}
+
+}  // namespace
