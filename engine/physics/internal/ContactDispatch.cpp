@@ -1,4 +1,5 @@
 #include <deque>
+#include <optional>
 #include <string_view>
 #include <vector>
 
@@ -68,8 +69,10 @@ void Call(Component& c, ContactPhase phase, Collider2D& other, const Collision2D
     }
 }
 
-void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other,
-                     const Collision2D* collision) {
+// `record` gives the collision record (nullptr for triggers); it is made only once a component
+// that hears the contact is found.
+template <class Record>
+void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other, Record& record) {
     // Inactive objects hear nothing, and neither do objects being destroyed nor the objects of a
     // scene being unloaded (their colliders leaving one after another are not news to them).
     if (!object.IsActiveInHierarchy() || object.IsDestroyQueued() ||
@@ -81,6 +84,7 @@ void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& othe
     const std::string_view hook = HookName(e.phase, e.trigger);
     for (Component* c : components) {
         if (c->HearsContacts(e.trigger)) {
+            const Collision2D* collision = record();
             CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
         }
     }
@@ -101,17 +105,24 @@ void DeliverSide(const ContactEvent& e, bool sideA) {
     if (own == nullptr || other == nullptr) {
         return;
     }
-    ContactPoint2D points[Collision2D::MaxContacts];
-    for (int i = 0; i < e.pointCount; ++i) {
-        points[i] = e.points[i];
-        if (!sideA) {
-            points[i].normal = -points[i].normal;
+    std::optional<Collision2D> collision;
+    auto record = [&]() -> const Collision2D* {
+        if (e.trigger) {
+            return nullptr;
         }
-    }
-    const Collision2D collision(other, own,
-                                std::span(points, static_cast<std::size_t>(e.pointCount)),
-                                sideA ? e.relativeVelocity : -e.relativeVelocity);
-    const Collision2D* record = e.trigger ? nullptr : &collision;
+        if (!collision) {
+            ContactPoint2D points[Collision2D::MaxContacts];
+            for (int i = 0; i < e.pointCount; ++i) {
+                points[i] = e.points[i];
+                if (!sideA) {
+                    points[i].normal = -points[i].normal;
+                }
+            }
+            collision.emplace(other, own, std::span(points, static_cast<std::size_t>(e.pointCount)),
+                              sideA ? e.relativeVelocity : -e.relativeVelocity);
+        }
+        return &*collision;
+    };
 
     GameObject& object = own->GetGameObject();
     auto* body = static_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
