@@ -14,6 +14,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
 #include "engine/ui/RectTransform.h"
+#include "game/frame/DialogManager.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/PlayerController.h"
@@ -101,13 +102,18 @@ void AutoplayBot::Update() {
         engine::Application::Quit();
         return;
     }
-    InGameManager* manager = engine::FindObjectOfType<InGameManager>();
-    if (manager == nullptr) {
+    if (active == nullptr || active->GetBuildIndex() != SceneBuildIndex::InGameScene) {
         return;
     }
-    if (_run != manager) {
+    InGameManager* manager = _run.Get();
+    if (manager == nullptr) {
         // A new run (a new load of the in-game scene).
+        manager = engine::FindObjectOfType<InGameManager>();
+        if (manager == nullptr) {
+            return;
+        }
         _run = manager;
+        _player = engine::FindObjectOfType<PlayerController>();
         _lastState = GameState::None;
         _runEnded = false;
         _lastStand = -3;
@@ -127,6 +133,11 @@ void AutoplayBot::Update() {
 }
 
 bool AutoplayBot::PressDialogButtons() {
+    const DialogManager* dialogs = DialogManager::Instance();
+    if (dialogs == nullptr || dialogs->OpenDialogCount() == 0) {
+        _dialogFrames = 0;
+        return false;
+    }
     ContinueDialog* continueDialog = engine::FindObjectOfType<ContinueDialog>();
     ResultDialog* resultDialog = engine::FindObjectOfType<ResultDialog>();
     engine::Component* dialog =
@@ -163,7 +174,7 @@ void AutoplayBot::Click(const char* buttonName, engine::Component& dialog) {
 }
 
 void AutoplayBot::TryJump() {
-    const PlayerController* player = engine::FindObjectOfType<PlayerController>();
+    const PlayerController* player = _player.Get();
     if (player == nullptr || !_book || !IsStanding(*player)) {
         _stillFrames = 0;
         return;

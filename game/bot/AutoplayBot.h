@@ -11,6 +11,7 @@
 namespace game {
 
 class InGameManager;
+class PlayerController;
 
 // Plays the in-game scene through the real input path: it drags on the touch surface in screen
 // pixels (press, move, release) along the stage's route book, and presses the dialogs' buttons
@@ -45,6 +46,7 @@ private:
     void LoadRouteBook();
 
     engine::Ref<InGameManager> _run;
+    engine::Ref<PlayerController> _player;
     std::optional<RouteBook> _book;
     int _bookStage = 0;
     std::optional<Drag> _drag;

@@ -59,7 +59,7 @@ void PlayerController::PlayFromStart(const engine::Ref<engine::Animator>& animat
 
 void PlayerController::PlayActionSound(std::string_view clipName, bool vibrate) {
     if (AudioManager* audio = AudioManager::Instance()) {
-        audio->PlaySe(std::string(clipName), false, ActionSoundVolume);
+        audio->PlaySe(clipName, false, ActionSoundVolume);
     }
     if (vibrate) {
         CommonVibrator::OneShot();
