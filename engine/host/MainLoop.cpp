@@ -5,6 +5,7 @@
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/QuitSignals.h"
 
 namespace engine {
@@ -15,6 +16,7 @@ std::uint64_t RunMainLoop(Engine& engine, const MainLoopOptions& options) {
     auto next = Clock::now();
     while (!Application::IsQuitRequested() && QuitSignals::Received() == 0) {
         engine.RunFrame();
+        PreferenceStore::Update();  // writes that had to wait for the store try again
         ++frames;
         if (options.maxFrames != 0 && frames >= options.maxFrames) {
             break;

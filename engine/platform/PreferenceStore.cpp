@@ -10,6 +10,8 @@
 #include <chrono>
 #include <climits>
 #include <ctime>
+#include <deque>
+#include <map>
 #include <memory>
 #include <system_error>
 #include <thread>
@@ -21,13 +23,31 @@
 namespace engine {
 namespace {
 
+// How long opening, importing and the other one-off operations wait for another process's lock.
 constexpr int kBusyTimeoutMs = 10'000;
+// How long one frame's write may wait for it: what cannot be written then waits in memory and is
+// tried again in later frames.
+constexpr int kWriteAttemptMs = 2;
+// How long a read waits (reads of the log-based store rarely wait at all).
+constexpr int kReadTimeoutMs = 20;
+// How long closing the store waits for the writes still waiting.
+constexpr int kCloseWaitMs = 3'000;
 
 using Database = PreferenceDatabase;
+
+// A write not yet in the database, in the order it was made.
+struct PendingWrite {
+    enum class Kind : std::uint8_t { Set, Delete, DeleteAll };
+    Kind kind = Kind::Set;
+    PreferenceEntry entry;  // Set: the entry; Delete: its key only
+};
 
 struct StoreState {
     std::unique_ptr<Database> db;
     std::filesystem::path file;  // empty when in memory
+    std::deque<PendingWrite> pending;
+    std::string unsavedReason;  // why progress cannot be saved at the moment (empty: it can)
+    bool memoryOnly = false;
 };
 
 StoreState& State() {
@@ -188,10 +208,134 @@ bool Put(const PreferenceEntry& entry) {
     return Run(s);
 }
 
-void Set(const PreferenceEntry& entry) {
-    if (Db() != nullptr && !Put(entry)) {
-        Report("set", entry.key);
+// What the player is told while writes cannot reach the disk.
+std::string UnsavedReasonFor(int rc) {
+    if (Database::IsBusy(rc)) {
+        return "the saved data is in use by another program";
     }
+    if (Database::IsFull(rc)) {
+        return "the disk is full";
+    }
+    if ((rc & 0xFF) == SQLITE_READONLY) {
+        return "the saved data file cannot be written";
+    }
+    return std::string("the saved data file cannot be written (") + sqlite3_errstr(rc) + ")";
+}
+
+// Whether a failed write may succeed later (another process's lock, a full disk).
+bool IsTransient(int rc) {
+    return Database::IsBusy(rc) || Database::IsFull(rc) || (rc & 0xFF) == SQLITE_IOERR;
+}
+
+int Apply(Database& db, const PendingWrite& write) {
+    switch (write.kind) {
+        case PendingWrite::Kind::Set:
+            return Put(write.entry) ? SQLITE_DONE : sqlite3_extended_errcode(db.Handle());
+        case PendingWrite::Kind::Delete: {
+            sqlite3_stmt* s = db.Get(Database::kDelete);
+            BindText(s, 1, write.entry.key);
+            return Database::Run(s);
+        }
+        case PendingWrite::Kind::DeleteAll:
+            break;
+    }
+    return Database::Run(db.Get(Database::kDeleteAll));
+}
+
+// Writes the waiting writes in order, in one transaction, waiting at most `waitMs` for another
+// process's lock. True when none is left waiting.
+bool Flush(int waitMs) {
+    StoreState& state = State();
+    if (state.pending.empty() || !state.db) {
+        return true;
+    }
+    Database& db = *state.db;
+    sqlite3_busy_timeout(db.Handle(), waitMs);
+    int rc = SQLITE_DONE;
+    while (!state.pending.empty()) {
+        rc = Database::Run(db.Get(Database::kBegin));
+        if (rc != SQLITE_DONE) {
+            break;
+        }
+        auto failed = state.pending.begin();
+        for (; failed != state.pending.end(); ++failed) {
+            if ((rc = Apply(db, *failed)) != SQLITE_DONE) {
+                break;
+            }
+        }
+        if (rc == SQLITE_DONE) {
+            rc = Database::Run(db.Get(Database::kCommit));
+            if (rc == SQLITE_DONE) {
+                break;
+            }
+        }
+        Database::Run(db.Get(Database::kRollback));
+        if (failed == state.pending.end() || IsTransient(rc)) {
+            break;
+        }
+        // A write the database refuses for good (not a lock or a full disk) is dropped, and
+        // the others go on.
+        Log::Error("preference store: writing \"" + failed->entry.key +
+                   "\" failed: " + sqlite3_errstr(rc));
+        state.pending.erase(failed);
+        rc = SQLITE_DONE;
+    }
+    sqlite3_busy_timeout(db.Handle(), kReadTimeoutMs);
+    if (rc == SQLITE_DONE) {
+        state.pending.clear();
+        if (!state.memoryOnly && !state.unsavedReason.empty()) {
+            state.unsavedReason.clear();
+            Log::Info("The saved data is written again to " + state.file.string() + ".");
+        }
+        return true;
+    }
+    const std::string reason = UnsavedReasonFor(rc);
+    if (reason != state.unsavedReason) {
+        state.unsavedReason = reason;
+        Log::Warning("Progress can't be saved to " + state.file.string() + " at the moment (" +
+                     reason + "); it is kept in memory and written as soon as it can be.");
+    }
+    return false;
+}
+
+// Queues a write behind the ones still waiting (a later write of the same key replaces an earlier
+// one; deleting everything drops what was waiting) and writes it at once when none was waiting.
+void Write(PendingWrite write) {
+    if (Db() == nullptr) {
+        return;
+    }
+    auto& pending = State().pending;
+    if (write.kind == PendingWrite::Kind::DeleteAll) {
+        pending.clear();
+    } else {
+        std::erase_if(pending, [&](const PendingWrite& w) {
+            return w.kind != PendingWrite::Kind::DeleteAll && w.entry.key == write.entry.key;
+        });
+    }
+    const bool waiting = !pending.empty();
+    pending.push_back(std::move(write));
+    if (!waiting) {
+        Flush(kWriteAttemptMs);  // otherwise it goes with the others, in the next Update
+    }
+}
+
+void Set(const PreferenceEntry& entry) {
+    Write({PendingWrite::Kind::Set, entry});
+}
+
+// The last waiting write that decides `key`: its entry for a set, nullopt for a delete; none when
+// no waiting write concerns the key.
+std::optional<std::optional<PreferenceEntry>> PendingValue(std::string_view key) {
+    const auto& pending = State().pending;
+    for (auto it = pending.rbegin(); it != pending.rend(); ++it) {
+        if (it->kind == PendingWrite::Kind::DeleteAll) {
+            return std::optional<PreferenceEntry>();
+        }
+        if (it->entry.key == key) {
+            return it->kind == PendingWrite::Kind::Set ? std::optional(it->entry) : std::nullopt;
+        }
+    }
+    return std::nullopt;
 }
 
 std::string ColumnText(sqlite3_stmt* s, int column) {
@@ -274,6 +418,9 @@ std::optional<PreferenceEntry> Lookup(std::string_view key) {
     if (db == nullptr) {
         return std::nullopt;
     }
+    if (auto waiting = PendingValue(key)) {
+        return *waiting;
+    }
     sqlite3_stmt* s = db->Get(Database::kGet);
     BindText(s, 1, key);
     const int rc = sqlite3_step(s);
@@ -313,16 +460,40 @@ bool PreferenceStore::Open(const std::filesystem::path& directory) {
         Log::Error("The saved data file " + file.string() + " cannot be opened (" + error +
                    "). Progress is kept in memory only and will be lost at exit.");
         OpenInMemory();
+        State().memoryOnly = true;
+        State().unsavedReason = PathTooLong(file, error) ? "the data folder's path is too long"
+                                                         : "the saved data file cannot be opened";
         return false;
     }
+    sqlite3_busy_timeout(db->Handle(), kReadTimeoutMs);
     State().db = std::move(db);
     State().file = file;
     return true;
 }
 
 void PreferenceStore::Close() {
-    State().db.reset();
-    State().file.clear();
+    StoreState& state = State();
+    if (!Flush(kCloseWaitMs)) {
+        Log::Error(std::to_string(state.pending.size()) + " saved values could not be written to " +
+                   state.file.string() + " (" + state.unsavedReason + ") and are lost.");
+    }
+    state.pending.clear();
+    state.db.reset();
+    state.file.clear();
+    state.unsavedReason.clear();
+    state.memoryOnly = false;
+}
+
+void PreferenceStore::Update() {
+    Flush(kWriteAttemptMs);
+}
+
+std::string PreferenceStore::UnsavedReason() {
+    return State().unsavedReason;
+}
+
+std::size_t PreferenceStore::PendingWrites() {
+    return State().pending.size();
 }
 
 bool PreferenceStore::IsOpen() {
@@ -365,22 +536,13 @@ bool PreferenceStore::HasKey(std::string_view key) {
 }
 
 void PreferenceStore::DeleteKey(std::string_view key) {
-    Database* db = Db();
-    if (db == nullptr) {
-        return;
-    }
-    sqlite3_stmt* s = db->Get(Database::kDelete);
-    BindText(s, 1, key);
-    if (!Run(s)) {
-        Report("delete", key);
-    }
+    PendingWrite write{PendingWrite::Kind::Delete, {}};
+    write.entry.key = key;
+    Write(std::move(write));
 }
 
 void PreferenceStore::DeleteAll() {
-    Database* db = Db();
-    if (db != nullptr && !Run(db->Get(Database::kDeleteAll))) {
-        Report("delete all", "*");
-    }
+    Write({PendingWrite::Kind::DeleteAll, {}});
 }
 
 void PreferenceStore::Save() {
@@ -404,6 +566,32 @@ std::optional<std::vector<PreferenceEntry>> PreferenceStore::Entries() {
         Report("list", "*");
         return std::nullopt;
     }
+    if (State().pending.empty()) {
+        return entries;
+    }
+    // What is written and what waits, as it will be once written.
+    std::map<std::string, PreferenceEntry> byKey;
+    for (PreferenceEntry& e : entries) {
+        std::string key = e.key;
+        byKey.emplace(std::move(key), std::move(e));
+    }
+    for (const PendingWrite& write : State().pending) {
+        switch (write.kind) {
+            case PendingWrite::Kind::Set:
+                byKey.insert_or_assign(write.entry.key, write.entry);
+                break;
+            case PendingWrite::Kind::Delete:
+                byKey.erase(write.entry.key);
+                break;
+            case PendingWrite::Kind::DeleteAll:
+                byKey.clear();
+                break;
+        }
+    }
+    entries.clear();
+    for (auto& [key, e] : byKey) {
+        entries.push_back(std::move(e));
+    }
     return entries;
 }
 
@@ -412,7 +600,11 @@ bool PreferenceStore::ReplaceAll(const std::vector<PreferenceEntry>& entries) {
     if (db == nullptr) {
         return false;
     }
-    if (!Run(db->Get(Database::kBegin))) {
+    State().pending.clear();  // replaced, like everything else
+    sqlite3_busy_timeout(db->Handle(), kBusyTimeoutMs);
+    const bool begun = Run(db->Get(Database::kBegin));
+    sqlite3_busy_timeout(db->Handle(), kReadTimeoutMs);
+    if (!begun) {
         Report("begin", "*");
         return false;
     }

@@ -47,7 +47,8 @@ enum class SnapshotStatus : std::uint8_t {
 
 // The persistent key-value preference store: per key one 32-bit integer, one 32-bit float or one
 // string. It is one SQLite database in the data directory, in WAL mode with full synchronisation:
-// a value whose set has returned is on disk and survives the process being killed afterwards, and
+// a value whose set has returned (and is not waiting, see Update) is on disk and survives the
+// process being killed afterwards, and
 // a crash during a write leaves the previous value. Another process on the same directory waits
 // for the lock instead of failing. A file that is not a readable database is kept aside under a
 // new name (with a timestamp) and the store starts empty; several processes finding the same
@@ -83,6 +84,16 @@ public:
     // Moves the write-ahead log into the database file. Values are already durable when their set
     // returns; this only keeps the log short.
     static void Save();
+
+    // Writes never hold a frame up for long: a write that cannot reach the disk at once (another
+    // process holds the store's lock, the disk is full) waits in memory, in order, and every read
+    // already sees it. Update (once per frame) tries the waiting writes again; Close waits a few
+    // seconds for them and reports what is lost.
+    static void Update();
+    // Why progress cannot be saved at the moment, for the player; empty when it can. Set while
+    // writes wait and while the store is in memory only.
+    static std::string UnsavedReason();
+    static std::size_t PendingWrites();
 
     // Every entry, ordered by key; std::nullopt (and a logged message) when the store cannot be
     // read.
