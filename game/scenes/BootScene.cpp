@@ -63,6 +63,8 @@ void BuildBootScene(engine::Scene&, const StartupChoice& choice) {
     fade._fadeImage = cover;
     fade._fadeAnimator = animator;
 
+    BuildSaveProblemNotice(services.GetTransform());
+
     auto& boot = engine::GameObject::Create("BootManager").AddComponent<BootManager>();
     boot._dontDestroyObject = services;
 }

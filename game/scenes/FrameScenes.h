@@ -16,6 +16,8 @@ class ResultDialog;
 
 // The start-up scenes and the services they keep for the whole run.
 void BuildBootScene(engine::Scene& scene, const StartupChoice& choice);
+// The notice shown over every scene while progress cannot be saved, under a kept object.
+void BuildSaveProblemNotice(engine::Transform& parent);
 void BuildLoadingScene(engine::Scene& scene);
 void BuildSetupScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
