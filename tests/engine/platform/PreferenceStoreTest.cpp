@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <fstream>
 
 #include "engine/core/Log.h"
@@ -30,7 +31,10 @@ protected:
     std::vector<std::filesystem::path> DamagedFiles() const {
         std::vector<std::filesystem::path> result;
         for (const auto& e : std::filesystem::directory_iterator(_dir.Path())) {
-            if (e.path().filename().string().find(".damaged-") != std::string::npos) {
+            const std::string name = e.path().filename().string();
+            // The damaged files themselves, not the log files kept beside them.
+            if (name.find(".damaged-") != std::string::npos && !name.ends_with("-wal") &&
+                !name.ends_with("-shm")) {
                 result.push_back(e.path());
             }
         }
@@ -138,13 +142,13 @@ TEST_F(PreferenceStoreTest, KeepsADamagedFileAsideAndStartsEmpty) {
         const std::vector<std::filesystem::path> aside = DamagedFiles();
         ASSERT_FALSE(aside.empty());
         EXPECT_NE(errors[0].find(file.string()), std::string::npos) << errors[0];
-        EXPECT_NE(errors[0].find(aside.back().filename().string()), std::string::npos) << errors[0];
+        // The message names the file it kept (the folder lists the kept files in no set order).
+        EXPECT_TRUE(std::any_of(aside.begin(), aside.end(), [&](const auto& p) {
+            return errors[0].find(p.filename().string() + " ") != std::string::npos;
+        })) << errors[0];
     }
     // Both damaged files are kept, the second under a name of its own.
-    std::vector<std::filesystem::path> aside = DamagedFiles();
-    std::erase_if(aside, [](const auto& p) {
-        return p.string().ends_with("-wal") || p.string().ends_with("-shm");
-    });
+    const std::vector<std::filesystem::path> aside = DamagedFiles();
     ASSERT_EQ(aside.size(), 2u);
     std::ifstream in(aside[0], std::ios::binary);
     const std::string kept((std::istreambuf_iterator<char>(in)), {});
