@@ -21,7 +21,8 @@ set(_layers_render "core;text;platform;input")
 set(_layers_ui "core;text;platform;input;render")
 set(_layers_video "core;text;platform;audio;render")
 set(_layers_debug "core;text;platform;input;physics;render;ui")
-set(_layers_host "core;text;platform;physics;anim;input;audio;sdk;render;ui;video;debug")
+set(_layers_physics3d "core")
+set(_layers_host "core;text;platform;physics;physics3d;anim;input;audio;sdk;render;ui;video;debug")
 
 function(slingclimb_check_layers source_dir)
   file(GLOB_RECURSE sources RELATIVE "${source_dir}"

@@ -3,6 +3,7 @@
 #include "engine/core/EngineSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
+#include "engine/physics3d/TriggerSystem3D.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Window.h"
 #include "engine/ui/UiSystem.h"
@@ -24,10 +25,11 @@ S& Add(std::vector<EngineSystemEntry>& systems) {
 // The systems of every engine, in the order each phase of the frame calls them.
 std::vector<EngineSystemEntry> MakeEngineSystems() {
     std::vector<EngineSystemEntry> systems;
-    Add<WindowSystem>(systems);    // BeginFrame: the window's events into input; focus pauses
-    Add<InputSystem>(systems);     // BeginFrame: this frame's input (recorded or replayed)
-    Add<PhysicsSystem>(systems);   // FixedStep: the physics step, then its buffered contacts
-    Add<AnimatorSystem>(systems);  // Animate: animators and their clip events
+    Add<WindowSystem>(systems);     // BeginFrame: the window's events into input; focus pauses
+    Add<InputSystem>(systems);      // BeginFrame: this frame's input (recorded or replayed)
+    Add<PhysicsSystem>(systems);    // FixedStep: the physics step, then its buffered contacts
+    Add<TriggerSystem3D>(systems);  // FixedStep: overlaps of the 3D trigger volumes
+    Add<AnimatorSystem>(systems);   // Animate: animators and their clip events
     UiSystem& ui = Add<UiSystem>(systems);  // BeginFrame: pointer events to the canvases
     Add<AudioSystem>(systems);              // BeginFrame: clip loads, sources
     Add<VideoSystem>(systems);              // Animate: video frames
