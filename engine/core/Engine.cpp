@@ -126,12 +126,12 @@ void Engine::ListRemove(int hook, Component& c) {
     HookList& list = _hooks[hook];
     list.items[c._slots[hook] - 1] = nullptr;
     c._slots[hook] = 0;
-    list.dirty = true;
+    ++list.holes;
 }
 
 void Engine::CompactList(int hook) {
     HookList& list = _hooks[hook];
-    if (!list.dirty) {
+    if (list.holes * 4 <= list.items.size()) {
         return;
     }
     std::size_t out = 0;
@@ -142,7 +142,7 @@ void Engine::CompactList(int hook) {
         }
     }
     list.items.resize(out);
-    list.dirty = false;
+    list.holes = 0;
 }
 
 void Engine::RunHook(int hook) {

@@ -108,9 +108,11 @@ private:
         bool requestedThisFrame;
         std::uint64_t unloadSerial;  // the scene to unload (its serial), 0 for a load
     };
+    // Removal leaves a hole (O(1), the order of the rest kept); the holes are squeezed out once
+    // they are a quarter of the list, so each removal pays a bounded share of one pass.
     struct HookList {
         std::vector<Component*> items;
-        bool dirty = false;
+        std::size_t holes = 0;
     };
 
     // Lifecycle plumbing.

@@ -87,18 +87,17 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     task->root.promise().task = task.get();
     task->leaf = task->root;
     RoutineTask& ref = *task;
+    _byId.emplace(ref.id, &ref);
+    _byOwner[ref.owner].push_back(&ref);
+    ++_live;
     _tasks.push_back(std::move(task));
     Resume(ref);
     return RoutineHandle(ref.id);
 }
 
 RoutineTask* RoutineScheduler::Find(std::uint64_t id) const {
-    for (const auto& t : _tasks) {
-        if (t->id == id) {
-            return t.get();
-        }
-    }
-    return nullptr;
+    const auto it = _byId.find(id);
+    return it != _byId.end() ? it->second : nullptr;
 }
 
 bool RoutineScheduler::IsRunning(std::uint64_t id) const {
@@ -107,8 +106,7 @@ bool RoutineScheduler::IsRunning(std::uint64_t id) const {
 }
 
 std::size_t RoutineScheduler::LiveCount() const {
-    return static_cast<std::size_t>(
-        std::count_if(_tasks.begin(), _tasks.end(), [](const auto& t) { return !t->finished; }));
+    return _live;
 }
 
 void RoutineScheduler::Await(RoutineTask& task, RoutineWait& wait) {
@@ -120,6 +118,9 @@ void RoutineScheduler::Await(RoutineTask& task, RoutineWait& wait) {
 void RoutineScheduler::AwaitTask(RoutineTask& task, std::uint64_t awaited) {
     task.wait = nullptr;
     task.awaitedTask = awaited;
+    if (RoutineTask* target = Find(awaited)) {
+        target->awaited = true;
+    }
     task.waitSince = Time::FrameCount();
 }
 
@@ -174,12 +175,16 @@ void RoutineScheduler::Finish(RoutineTask& task) {
         return;
     }
     task.finished = true;
+    --_live;
     if (task.root) {
         task.root.destroy();
         task.root = nullptr;
         task.leaf = nullptr;
     }
-    // Whoever waits on this routine goes on now, in this frame.
+    // Whoever waits on this routine goes on now, in this frame (in the order they were started).
+    if (!task.awaited) {
+        return;
+    }
     const std::uint64_t id = task.id;
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
         RoutineTask& other = *_tasks[i];
@@ -207,11 +212,15 @@ void RoutineScheduler::Stop(std::uint64_t id) {
 }
 
 void RoutineScheduler::StopAll(ObjectId owner) {
-    for (std::size_t i = 0; i < _tasks.size(); ++i) {
-        RoutineTask& t = *_tasks[i];
-        if (t.owner == owner) {
-            Kill(t);
-        }
+    const auto it = _byOwner.find(owner);
+    if (it == _byOwner.end()) {
+        return;
+    }
+    // By index: ending one may resume another that starts more on the same owner (those end too).
+    // Entries are only erased by Compact, which no routine step reaches.
+    std::vector<RoutineTask*>& tasks = it->second;
+    for (std::size_t i = 0; i < tasks.size(); ++i) {
+        Kill(*tasks[i]);
     }
 }
 
@@ -233,7 +242,21 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::Compact() {
-    std::erase_if(_tasks, [](const auto& t) { return t->finished && !t->running; });
+    const auto gone = [](const RoutineTask* t) { return t->finished && !t->running; };
+    std::erase_if(_tasks, [this, &gone](const auto& t) {
+        if (!gone(t.get())) {
+            return false;
+        }
+        _byId.erase(t->id);
+        // The owner's whole list at once (its other ended tasks are still alive here).
+        if (const auto owner = _byOwner.find(t->owner); owner != _byOwner.end()) {
+            std::erase_if(owner->second, gone);
+            if (owner->second.empty()) {
+                _byOwner.erase(owner);
+            }
+        }
+        return true;
+    });
 }
 
 void RoutineScheduler::KillAll() {

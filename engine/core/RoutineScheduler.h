@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <exception>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -27,6 +28,7 @@ public:
     bool running = false;
     bool finished = false;
     bool killed = false;
+    bool awaited = false;  // another routine has waited on this one
 };
 
 // Runs the routines of one engine. Routines resume in the order they were started; a routine that
@@ -64,7 +66,17 @@ private:
     void Kill(RoutineTask& task);
     void Compact();
 
-    std::vector<std::unique_ptr<RoutineTask>> _tasks;
+    struct OwnerHash {
+        std::size_t operator()(ObjectId id) const {
+            return std::hash<std::uint64_t>()((std::uint64_t{id.generation} << 32) | id.index);
+        }
+    };
+
+    std::vector<std::unique_ptr<RoutineTask>> _tasks;  // in start order
+    // Indexes over _tasks (same lifetime: an entry goes when its task is compacted away).
+    std::unordered_map<std::uint64_t, RoutineTask*> _byId;
+    std::unordered_map<ObjectId, std::vector<RoutineTask*>, OwnerHash> _byOwner;
+    std::size_t _live = 0;
     std::uint64_t _nextId = 1;
     bool _ticking = false;
 };

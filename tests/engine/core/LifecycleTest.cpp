@@ -266,3 +266,54 @@ TEST_F(LifecycleTest, AnAwakeThatHidesANewTreeHoldsBackTheRestOfItsAwakes) {
 }
 
 }  // namespace
+
+namespace {
+
+class UpdateOrder : public engine::Component {
+public:
+    explicit UpdateOrder(int n) : _n(n) {}
+    void Update() override { seen->push_back(_n); }
+    std::vector<int>* seen = nullptr;
+
+private:
+    int _n;
+};
+
+// Removals leave holes in the per-frame lists that are squeezed out later: the order of the rest,
+// and components added in between, must come through every step of that unchanged.
+TEST_F(LifecycleTest, UpdateOrderHoldsWhileComponentsComeAndGo) {
+    std::vector<int> seen;
+    std::vector<GameObject*> objects;
+    std::vector<int> alive;
+    const auto add = [&](int n) {
+        auto& o = GameObject::Create("n" + std::to_string(n));
+        o.AddComponent<UpdateOrder>(n).seen = &seen;
+        objects.push_back(&o);
+        alive.push_back(n);
+    };
+    for (int n = 0; n < 40; ++n) {
+        add(n);
+    }
+    Frame();
+    int next = 40;
+    // Destroy every third survivor each frame (enough to pass the squeeze point), adding one.
+    for (int round = 0; round < 6; ++round) {
+        for (std::size_t i = 0; i < alive.size(); i += 3) {
+            engine::Destroy(*objects[static_cast<std::size_t>(alive[i])]);
+        }
+        std::vector<int> kept;
+        for (std::size_t i = 0; i < alive.size(); ++i) {
+            if (i % 3 != 0) {
+                kept.push_back(alive[i]);
+            }
+        }
+        alive = kept;
+        add(next++);
+        Frame();  // flushes the destroyed; the new one starts
+        seen.clear();
+        Frame();
+        EXPECT_EQ(seen, alive) << "round " << round;
+    }
+}
+
+}  // namespace

@@ -288,3 +288,40 @@ TEST_F(RoutineTest, StoppingAnAwaitedRoutineLetsTheWaiterGoOnInThatFrame) {
 }
 
 }  // namespace
+
+Routine Named(RoutineTest& t, std::string name) {
+    while (true) {
+        co_await engine::NextFrame{};
+        t.Note(name);
+    }
+}
+
+// Waits on `inner`; when that ends, starts another routine on the same host.
+Routine RestartsAfter(RoutineTest& t, engine::RoutineHandle inner, engine::RoutineHandle* started) {
+    co_await inner;
+    *started = t.host.StartRoutine(Forever(t));
+}
+
+TEST_F(RoutineTest, StoppingOneOwnersRoutinesLeavesTheOthersInStartOrder) {
+    auto& other = GameObject::Create("other").AddComponent<Host>();
+    for (int i = 0; i < 3; ++i) {
+        other.StartRoutine(Named(*this, "o" + std::to_string(i)));
+        host.StartRoutine(Named(*this, "h" + std::to_string(i)));
+    }
+    // One of host's routines, woken by another's end, starts one more on host: it ends too.
+    auto inner = host.StartRoutine(Forever(*this));
+    engine::RoutineHandle late;
+    host.StartRoutine(RestartsAfter(*this, inner, &late));
+    Frame();
+    host.StopAllRoutines();
+    EXPECT_TRUE(late.Id() != 0 && !late.IsRunning()) << "started while the owner's routines ended";
+    trace.clear();
+    Frame();
+    const std::uint64_t f = engine::Time::FrameCount();
+    const auto at = [f](const char* name) { return std::string(name) + "@" + std::to_string(f); };
+    EXPECT_EQ(trace, (std::vector<std::string>{at("o0"), at("o1"), at("o2")}));
+    EXPECT_EQ(GetEngine().Routines().LiveCount(), 3u);
+    engine::Destroy(other.GetGameObject());
+    Frame();
+    EXPECT_EQ(GetEngine().Routines().LiveCount(), 0u);
+}

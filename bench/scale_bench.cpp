@@ -1,0 +1,228 @@
+// How the engine's per-item costs grow with the size of the world. Each cost is measured at three
+// sizes and printed per item, with the ratio of the largest size's cost to the smallest's: a cost
+// that grows linearly keeps a ratio near 1, a super-linear term shows as a ratio well above it.
+//
+//   hooks    one component's Update in a headless frame (N components)
+//   routines one waiting routine's turn in a headless frame (N routines)
+//   create   making one object with a component (a routine on one in ten; N objects made)
+//   destroy  destroying one of N such objects (all of them in one frame)
+//   churn    a frame that destroys and makes a group of 10 such objects among N (per frame)
+//   statics  one physics step per static collider (N static colliders, 20 bodies)
+//
+// Every figure is the median of several runs. Usage: scale_bench [runs] (default 5).
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <functional>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/physics/BoxCollider2D.h"
+#include "engine/physics/CircleCollider2D.h"
+#include "engine/physics/PhysicsSystem.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double SecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+class Spinner : public engine::Component {
+public:
+    void Update() override { _angle += engine::Time::DeltaTime() * 90.0f; }
+
+private:
+    float _angle = 0.0f;
+};
+
+class Idle : public engine::Component {};
+
+engine::Routine Waiter(long* counter) {
+    while (true) {
+        co_await engine::NextFrame{};
+        ++*counter;
+    }
+}
+
+long g_counter = 0;
+
+// The object the create, destroy and churn figures are about: a component with a per-frame hook,
+// and on one object in ten a second component running a routine.
+engine::GameObject& MakeItem() {
+    static int made = 0;
+    engine::GameObject& o = engine::GameObject::Create("item");
+    o.AddComponent<Spinner>();
+    if (made++ % 10 == 0) {
+        o.AddComponent<Idle>().StartRoutine(Waiter(&g_counter));
+    }
+    return o;
+}
+
+// Nanoseconds per item of one run at size n.
+using Measurement = std::function<double(int n)>;
+
+double HookNs(int n) {
+    engine::Engine engine;
+    for (int i = 0; i < n; ++i) {
+        engine::GameObject::Create("spinner").AddComponent<Spinner>();
+    }
+    engine.RunFrames(5);
+    const int frames = std::max(10, 2000000 / n);
+    const auto start = Clock::now();
+    engine.RunFrames(frames);
+    return SecondsSince(start) * 1e9 / frames / n;
+}
+
+double RoutineNs(int n) {
+    engine::Engine engine;
+    auto& host = engine::GameObject::Create("host").AddComponent<Idle>();
+    for (int i = 0; i < n; ++i) {
+        host.StartRoutine(Waiter(&g_counter));
+    }
+    engine.RunFrames(5);
+    const int frames = std::max(10, 2000000 / n);
+    const auto start = Clock::now();
+    engine.RunFrames(frames);
+    return SecondsSince(start) * 1e9 / frames / n;
+}
+
+double CreateNs(int n) {
+    engine::Engine engine;
+    const auto start = Clock::now();
+    for (int i = 0; i < n; ++i) {
+        MakeItem();
+    }
+    return SecondsSince(start) * 1e9 / n;
+}
+
+double DestroyNs(int n) {
+    engine::Engine engine;
+    std::vector<engine::GameObject*> items;
+    items.reserve(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) {
+        items.push_back(&MakeItem());
+    }
+    engine.RunFrames(2);
+    // Every other one first (from the middle of the lists), then the rest: neither end only.
+    const auto start = Clock::now();
+    for (std::size_t i = 0; i < items.size(); i += 2) {
+        engine::Destroy(*items[i]);
+    }
+    engine.RunFrame();
+    for (std::size_t i = 1; i < items.size(); i += 2) {
+        engine::Destroy(*items[i]);
+    }
+    engine.RunFrame();
+    return SecondsSince(start) * 1e9 / n;
+}
+
+double ChurnNs(int n) {
+    constexpr int kGroup = 10;
+    engine::Engine engine;
+    std::vector<engine::GameObject*> items;
+    for (int i = 0; i < n; ++i) {
+        items.push_back(&MakeItem());
+    }
+    engine.RunFrames(2);
+    constexpr int kFrames = 200;
+    double churn = 0.0;
+    // A plain frame of the same world is subtracted: what is left is what the churn adds.
+    double plain = 0.0;
+    std::size_t next = 0;
+    for (int f = 0; f < kFrames; ++f) {
+        auto start = Clock::now();
+        engine.RunFrame();
+        plain += SecondsSince(start);
+        start = Clock::now();
+        for (int k = 0; k < kGroup; ++k) {
+            // Victims spread over the whole world, not only the newest.
+            next = (next + 7919) % items.size();
+            engine::Destroy(*items[next]);
+            items[next] = &MakeItem();
+        }
+        engine.RunFrame();
+        churn += SecondsSince(start);
+    }
+    return std::max(0.0, churn - plain) * 1e9 / kFrames;
+}
+
+double StaticNs(int n) {
+    using namespace engine;
+    Engine engine;
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    GameObject& stage = GameObject::Create("Stage");
+    for (int i = 0; i < n; ++i) {
+        GameObject& o = GameObject::Create("ledge", &stage.GetTransform());
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 20) * 1.5f - 15.0f, static_cast<float>(i / 20) * 1.2f, 0.0f});
+        o.AddComponent<BoxCollider2D>().SetSize({0.8f, 0.2f});
+    }
+    for (int i = 0; i < 20; ++i) {
+        GameObject& chara = GameObject::Create("chara");
+        chara.GetTransform().SetPosition(
+            {static_cast<float>(i % 10) * 1.6f - 7.5f, 8.0f + static_cast<float>(i / 10), 0.0f});
+        chara.AddComponent<Rigidbody2D>();
+        chara.AddComponent<CircleCollider2D>().SetRadius(0.3f);
+    }
+    for (int i = 0; i < 10; ++i) {
+        physics.FixedStep(0.02f);
+    }
+    constexpr int kSteps = 500;
+    const auto start = Clock::now();
+    for (int i = 0; i < kSteps; ++i) {
+        physics.FixedStep(0.02f);
+    }
+    return SecondsSince(start) * 1e9 / kSteps / n;
+}
+
+double Median(const Measurement& measure, int n, int runs) {
+    std::vector<double> samples;
+    for (int i = 0; i < runs; ++i) {
+        samples.push_back(measure(n));
+    }
+    std::sort(samples.begin(), samples.end());
+    return samples[samples.size() / 2];
+}
+
+struct Row {
+    const char* name;
+    const char* unit;
+    Measurement measure;
+    int sizes[3];
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    engine::Log::SetStderrEnabled(false);
+    const Row rows[] = {
+        {"hooks", "ns/component", HookNs, {1000, 10000, 100000}},
+        {"routines", "ns/routine", RoutineNs, {1000, 10000, 100000}},
+        {"create", "ns/object", CreateNs, {1000, 10000, 100000}},
+        {"destroy", "ns/object", DestroyNs, {1000, 10000, 100000}},
+        {"churn", "ns/frame", ChurnNs, {1000, 10000, 100000}},
+        {"statics", "ns/collider", StaticNs, {200, 2000, 20000}},
+    };
+    std::printf("%-10s %-13s %12s %12s %12s   %s\n", "item", "unit", "small", "medium", "large",
+                "large/small");
+    for (const Row& row : rows) {
+        double cost[3];
+        for (int i = 0; i < 3; ++i) {
+            cost[i] = Median(row.measure, row.sizes[i], runs);
+        }
+        std::printf("%-10s %-13s %12.1f %12.1f %12.1f   %.2f\n", row.name, row.unit, cost[0],
+                    cost[1], cost[2], cost[0] > 0.0 ? cost[2] / cost[0] : 0.0);
+        std::printf("%-10s %-13s %12d %12d %12d\n", "", "(size)", row.sizes[0], row.sizes[1],
+                    row.sizes[2]);
+        std::fflush(stdout);
+    }
+    std::printf("goals: destroy large/small <= 1.5; churn at the large size < 50,000 ns/frame\n");
+    return 0;
+}
