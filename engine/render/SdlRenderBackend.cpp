@@ -81,10 +81,19 @@ std::unique_ptr<SdlRenderBackend> SdlRenderBackend::CreateOffscreen(int width, i
 }
 
 void SdlRenderBackend::SetViewport(int x, int y, int width, int height) {
+    width = std::max(1, width);
+    height = std::max(1, height);
+    if (x != _x || y != _y || width != _width || height != _height) {
+        ContentLost();
+    }
     _x = x;
     _y = y;
-    _width = std::max(1, width);
-    _height = std::max(1, height);
+    _width = width;
+    _height = height;
+}
+
+void SdlRenderBackend::ContentLost() {
+    _barFrames = kBarFrames;
 }
 
 std::string SdlRenderBackend::RendererName() const {
@@ -101,16 +110,28 @@ void SdlRenderBackend::BeginFrame(Color clear) {
     int outW = 0;
     int outH = 0;
     SDL_GetRendererOutputSize(_renderer, &outW, &outH);
+    if (outW != _outW || outH != _outH) {
+        _outW = outW;
+        _outH = outH;
+        ContentLost();
+    }
     const bool letterboxed = _x != 0 || _y != 0 || _width != outW || _height != outH;
-    // Bars around a letterboxed picture are black; the picture takes the clear colour.
-    const Color first = letterboxed ? Color::Black() : clear;
-    SDL_SetRenderDrawColor(_renderer, ToByte(first.r), ToByte(first.g), ToByte(first.b), 255);
-    SDL_RenderClear(_renderer);
+    if (!letterboxed) {
+        SDL_SetRenderDrawColor(_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+        SDL_RenderClear(_renderer);
+        return;
+    }
+    // The black bars around a letterboxed picture stay as drawn: they are drawn again only for a
+    // few frames after the size changed or the renderer lost its content (once into each of the
+    // swap chain's buffers), and every other frame fills the picture alone.
+    if (_barFrames > 0) {
+        --_barFrames;
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+    }
     const SDL_Rect viewport{_x, _y, _width, _height};
     SDL_RenderSetViewport(_renderer, &viewport);
-    if (letterboxed) {
-        Clear(clear);
-    }
+    Clear(clear);
 }
 
 void SdlRenderBackend::Clear(Color color) {

@@ -25,6 +25,9 @@ public:
     static std::unique_ptr<SdlRenderBackend> CreateOffscreen(int width, int height);
 
     void SetViewport(int x, int y, int width, int height);
+    // The window's picture is gone (the renderer's targets were reset, or the window was exposed):
+    // the next frames draw everything again, letterbox bars included.
+    void ContentLost();
     void SetPresentEnabled(bool present) { _present = present; }
     std::string RendererName() const;
 
@@ -57,6 +60,11 @@ private:
     int _y = 0;
     int _width = 0;
     int _height = 0;
+    int _outW = 0;  // the renderer's output size the bars were drawn for
+    int _outH = 0;
+    // Frames that still draw the letterbox bars: enough for each buffer of a triple-buffered swap.
+    static constexpr int kBarFrames = 3;
+    int _barFrames = kBarFrames;
     std::uint64_t _frames = 0;
     std::unordered_map<const Texture*, CachedTexture> _textures;
 };

@@ -366,10 +366,21 @@ void WindowSystem::HandleEvent(const void* raw) {
         case SDL_QUIT:
             Application::Quit();
             break;
+        case SDL_RENDER_TARGETS_RESET:
+        case SDL_RENDER_DEVICE_RESET:
+            if (_state->backend) {
+                _state->backend->ContentLost();
+            }
+            break;
         case SDL_WINDOWEVENT:
             switch (e.window.event) {
                 case SDL_WINDOWEVENT_SIZE_CHANGED:
                     FitPicture();
+                    break;
+                case SDL_WINDOWEVENT_EXPOSED:
+                    if (_state->backend) {
+                        _state->backend->ContentLost();
+                    }
                     break;
                 case SDL_WINDOWEVENT_FOCUS_LOST:
                     _state->focused = false;
