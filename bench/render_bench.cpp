@@ -2,7 +2,9 @@
 // window for 600 frames (vsync off, one physics step a frame), and a bare SDL2 loop draws the
 // same textures and texts with no engine around it. Both run in this process under X (Xvfb is
 // started when DISPLAY is unset), once with the renderer SDL picks and once with the software
-// renderer, and the median and p99 frame times and their ratios are printed.
+// renderer, and the median and p99 frame times and their ratios are printed. Then the title's
+// content (a full-screen background and three labels) is drawn by both, in a 540 x 960 window and
+// in a 640 x 960 one that letterboxes the picture ("title" and "title-lb"; goal: at most 1.2 x).
 //
 //   build/release/bench/render_bench [--frames N]
 #include <SDL.h>
@@ -31,6 +33,7 @@
 #include "engine/render/SpriteRenderer.h"
 #include "engine/render/Window.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 
@@ -59,6 +62,21 @@ Stats Summarise(std::vector<double> ms) {
     s.p99 = ms[std::min(ms.size() - 1,
                         static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
     return s;
+}
+
+// Times `frames` frames after a warm-up, in milliseconds each.
+template <class F>
+std::vector<double> TimeFrames(int frames, F&& frame) {
+    std::vector<double> times;
+    for (int f = 0; f < frames + kWarmup; ++f) {
+        const auto start = Clock::now();
+        frame();
+        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        if (f >= kWarmup) {
+            times.push_back(ms);
+        }
+    }
+    return times;
 }
 
 // Four 64 x 64 pictures: a coloured disc on transparency, like character frames.
@@ -167,6 +185,88 @@ std::vector<double> RunEngine(bool software, int frames, std::string& rendererNa
     return times;
 }
 
+// The title's content: a full-screen background picture and three labels, nothing moving.
+constexpr int kTitleLabels = 3;
+
+std::vector<std::uint8_t> BackgroundPixels() {
+    std::vector<std::uint8_t> px(static_cast<std::size_t>(kWidth) * kHeight * 4);
+    for (int y = 0; y < kHeight; ++y) {
+        for (int x = 0; x < kWidth; ++x) {
+            std::uint8_t* p = &px[(static_cast<std::size_t>(y) * kWidth + x) * 4];
+            p[0] = static_cast<std::uint8_t>(40 + y * 120 / kHeight);
+            p[1] = static_cast<std::uint8_t>(90 + x * 60 / kWidth);
+            p[2] = static_cast<std::uint8_t>(200 - y * 80 / kHeight);
+            p[3] = 255;
+        }
+    }
+    return px;
+}
+
+std::string TitleText(int i) {
+    static const char* const kTexts[kTitleLabels] = {"TAP TO START", "Best 1234 m", "v1.0"};
+    return kTexts[i];
+}
+
+SDL_FRect TitleLabelRect(int i, float w, float h) {
+    return {(static_cast<float>(kWidth) - w) / 2.0f, 600.0f + 110.0f * static_cast<float>(i), w, h};
+}
+
+// The window the engine opened (the only one while an engine run lasts).
+SDL_Window* OnlyWindow() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+            return w;
+        }
+    }
+    return nullptr;
+}
+
+std::vector<double> RunEngineTitle(int windowWidth, int frames) {
+    engine::Log::SetStderrEnabled(true);
+    engine::Application::SetHeadless(false);
+    engine::Engine engine(std::make_unique<engine::FixedFrameClock>(0.02));
+    engine::WindowOptions options;
+    options.width = kWidth;
+    options.height = kHeight;
+    options.vsync = false;
+    auto& window = engine.GetSystem<engine::WindowSystem>();
+    if (!window.Open(options)) {
+        return {};
+    }
+    if (SDL_Window* w = OnlyWindow(); w != nullptr && windowWidth != kWidth) {
+        SDL_SetWindowSize(w, windowWidth, kHeight);
+    }
+    auto& camera = engine::GameObject::Create("MainCamera").AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(kHeight / 200.0f);
+    camera.SetBackgroundColor({0.0f, 0.0f, 0.0f, 1.0f});
+    engine::GameObject& canvas = engine::GameObject::Create<engine::RectTransform>("Canvas");
+    canvas.AddComponent<engine::Canvas>();
+    canvas.AddComponent<engine::CanvasScaler>();
+    auto texture = std::make_shared<engine::Texture>(kWidth, kHeight);
+    texture->Pixels() = BackgroundPixels();
+    engine::GameObject& back =
+        engine::GameObject::Create<engine::RectTransform>("Background", &canvas.GetTransform());
+    auto& backRect = static_cast<engine::RectTransform&>(back.GetTransform());
+    backRect.SetAnchors({0.0f, 0.0f}, {1.0f, 1.0f});
+    backRect.SetSizeDelta({0.0f, 0.0f});
+    back.AddComponent<engine::Image>().SetSprite(
+        std::make_shared<engine::Sprite>(texture, engine::PixelRect{0, 0, kWidth, kHeight}));
+    for (int i = 0; i < kTitleLabels; ++i) {
+        engine::GameObject& label =
+            engine::GameObject::Create<engine::RectTransform>("label", &canvas.GetTransform());
+        auto& rect = static_cast<engine::RectTransform&>(label.GetTransform());
+        rect.SetAnchors({0.5f, 1.0f}, {0.5f, 1.0f});
+        rect.SetPivot({0.5f, 1.0f});
+        rect.SetSizeDelta({500.0f, 80.0f});
+        rect.SetAnchoredPosition({0.0f, -600.0f - 110.0f * static_cast<float>(i)});
+        auto& text = label.AddComponent<engine::Text>();
+        text.SetText(TitleText(i));
+        text.SetFontSize(40);
+        text.SetColor({1, 1, 1, 1});
+    }
+    return TimeFrames(frames, [&engine] { engine.RunFrame(); });
+}
+
 // --- the bare SDL2 loop ---
 
 std::vector<double> RunBare(bool software, int frames, std::string& rendererName) {
@@ -237,6 +337,61 @@ std::vector<double> RunBare(bool software, int frames, std::string& rendererName
     for (SDL_Texture* t : labels) {
         SDL_DestroyTexture(t);
     }
+    if (font != nullptr) {
+        TTF_CloseFont(font);
+    }
+    TTF_Quit();
+    SDL_DestroyRenderer(renderer);
+    SDL_DestroyWindow(window);
+    SDL_QuitSubSystem(SDL_INIT_VIDEO);
+    return times;
+}
+
+// A bare SDL2 loop drawing the title's content into a window of the given width; SDL's own
+// logical size letterboxes the 540 x 960 picture when the shapes differ.
+std::vector<double> RunBareTitle(int windowWidth, int frames) {
+    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
+        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
+        return {};
+    }
+    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                          windowWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
+    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
+    SDL_Texture* back = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
+                                          SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
+    const auto px = BackgroundPixels();
+    SDL_UpdateTexture(back, nullptr, px.data(), kWidth * 4);
+    TTF_Font* font = TTF_OpenFont(kFont, 40);
+    std::vector<SDL_Texture*> labels;
+    std::vector<SDL_FRect> rects;
+    for (int i = 0; i < kTitleLabels && font != nullptr; ++i) {
+        SDL_Surface* s =
+            TTF_RenderUTF8_Blended(font, TitleText(i).c_str(), SDL_Color{255, 255, 255, 255});
+        labels.push_back(SDL_CreateTextureFromSurface(renderer, s));
+        rects.push_back(TitleLabelRect(i, static_cast<float>(s->w), static_cast<float>(s->h)));
+        SDL_FreeSurface(s);
+    }
+    auto times = TimeFrames(frames, [&] {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+        }
+        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
+        SDL_RenderClear(renderer);
+        SDL_RenderCopy(renderer, back, nullptr, nullptr);
+        for (std::size_t i = 0; i < labels.size(); ++i) {
+            SDL_RenderCopyF(renderer, labels[i], nullptr, &rects[i]);
+        }
+        SDL_RenderPresent(renderer);
+    });
+    for (SDL_Texture* t : labels) {
+        SDL_DestroyTexture(t);
+    }
+    SDL_DestroyTexture(back);
     if (font != nullptr) {
         TTF_CloseFont(font);
     }
@@ -335,6 +490,24 @@ int main(int argc, char** argv) {
             continue;
         }
         Report(software ? "software" : "default", engineRenderer, engineTimes, bareRenderer,
+               bareTimes);
+    }
+    // The title's content, at the picture's own size and in a wider window that letterboxes it.
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
+    for (const int windowWidth : {kWidth, kWidth + 100}) {
+        std::vector<double> engineTimes;
+        std::vector<double> bareTimes;
+        for (int round = 0; round < 2; ++round) {
+            const auto e = RunEngineTitle(windowWidth, frames / 2);
+            const auto b = RunBareTitle(windowWidth, frames / 2);
+            engineTimes.insert(engineTimes.end(), e.begin(), e.end());
+            bareTimes.insert(bareTimes.end(), b.begin(), b.end());
+        }
+        if (engineTimes.empty() || bareTimes.empty()) {
+            status = 1;
+            continue;
+        }
+        Report(windowWidth == kWidth ? "title" : "title-lb", "default", engineTimes, "default",
                bareTimes);
     }
     if (xvfb > 0) {
