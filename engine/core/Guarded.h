@@ -17,6 +17,7 @@ namespace engine {
 template <class F>
 void CallGuarded(Component& component, std::string_view hook, F&& call) {
     try {
+        const LogContext context(hook, component);
         call();
     } catch (...) {
         Log::Exception(std::current_exception(), std::string(hook) + " of " +

@@ -1,9 +1,13 @@
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <typeinfo>
 #include <utility>
 #include <vector>
 
+#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 
 namespace engine {
@@ -14,7 +18,18 @@ struct Subscriber {
     Log::Listener listener;
 };
 
+struct ContextFrame {
+    std::string_view what;
+    const Component* component;
+};
+
+// Deep enough for a hook that starts a routine that presses a button; deeper calls are counted
+// but not named.
+constexpr int kMaxContextFrames = 16;
+
 struct LogState {
+    ContextFrame context[kMaxContextFrames];
+    int contextDepth = 0;
     std::vector<Subscriber> subscribers;
     Log::ListenerId nextId = 1;
     bool stderrEnabled = true;
@@ -95,6 +110,13 @@ void Log::Write(LogType type, std::string_view text, std::string_view stackTrace
     if (state.depth > 1) {
         return;
     }
+    if (state.subscribers.empty()) {
+        return;
+    }
+    const std::string context = stackTrace.empty() ? LogContext::CurrentTrace() : std::string();
+    if (!context.empty()) {
+        stackTrace = context;
+    }
     ++state.depth;
     // Index loop: a listener may subscribe or unsubscribe while we deliver.
     for (std::size_t i = 0; i < state.subscribers.size(); ++i) {
@@ -125,6 +147,36 @@ void Log::SetStderrEnabled(bool enabled) {
 }
 bool Log::StderrEnabled() {
     return State().stderrEnabled;
+}
+
+LogContext::LogContext(std::string_view what, const Component& component) {
+    LogState& state = State();
+    if (state.contextDepth < kMaxContextFrames) {
+        state.context[state.contextDepth] = {what, &component};
+    }
+    ++state.contextDepth;
+}
+
+LogContext::~LogContext() {
+    --State().contextDepth;
+}
+
+std::string LogContext::CurrentTrace() {
+    const LogState& state = State();
+    std::string trace;
+    for (int i = std::min(state.contextDepth, kMaxContextFrames) - 1; i >= 0; --i) {
+        const ContextFrame& frame = state.context[i];
+        if (!trace.empty()) {
+            trace += '\n';
+        }
+        trace += frame.what;
+        trace += " of ";
+        trace += ShortTypeName(typeid(*frame.component));
+        trace += " on '";
+        trace += frame.component->GetGameObject().GetName();
+        trace += '\'';
+    }
+    return trace;
 }
 
 }  // namespace engine

@@ -14,9 +14,13 @@ enum class LogType : std::uint8_t { Error = 0, Assert = 1, Warning = 2, Log = 3,
 
 std::string_view ToString(LogType type);
 
+class Component;
+
 // The application log. Entries carry the message text only: the engine adds no prefix, time or
 // format of its own, so what a subscriber receives is exactly what the caller wrote. The stack
-// trace is filled for exceptions (where the engine caught them) and empty otherwise.
+// trace of an exception says where the engine caught it; any other entry gets, for its
+// subscribers, the engine's calls that were running when it was written (see LogContext), and
+// none on stderr.
 class Log {
 public:
     using Listener =
@@ -40,6 +44,21 @@ public:
     // The stderr sink is on by default; tests that capture the log usually switch it off.
     static void SetStderrEnabled(bool enabled);
     static bool StderrEnabled();
+};
+
+// Marks what the engine is running while it lives: a hook of a component ("Update", "onClick") or
+// a routine of one. Entries written inside are given these calls, innermost first, one a line, as
+// their stack trace ("onClick of Button on 'OkButton'"). Pushing and popping allocate nothing; the
+// text is made only when an entry is written. `what` must outlive the scope (a literal).
+class LogContext {
+public:
+    LogContext(std::string_view what, const Component& component);
+    ~LogContext();
+    LogContext(const LogContext&) = delete;
+    LogContext& operator=(const LogContext&) = delete;
+
+    // The calls running now, innermost first (empty outside any).
+    static std::string CurrentTrace();
 };
 
 // Receives every entry written while it lives (a test helper and the basis of in-game log views).

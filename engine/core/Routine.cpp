@@ -128,7 +128,12 @@ void RoutineScheduler::Resume(RoutineTask& task) {
     task.wait = nullptr;
     task.awaitedTask = 0;
     task.running = true;
-    task.leaf.resume();
+    if (auto* owner = static_cast<Component*>(Object::Resolve(task.owner))) {
+        const LogContext context("routine", *owner);
+        task.leaf.resume();
+    } else {
+        task.leaf.resume();
+    }
     task.running = false;
     if (EndIfFailedOrKilled(task)) {
         return;
