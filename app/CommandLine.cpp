@@ -139,6 +139,7 @@ std::string UsageText() {
            "  --offline          behave as if there were no network\n"
            "  --autoplay         a bot plays the in-game scene through the touch input\n"
            "  --autoplay=miss    the same, missing once on purpose first (and continuing)\n"
+           "  --debug-panel      show the developer panel's switch in every scene\n"
            "  --startup-probe N  (benchmarks) print the monotonic time of scene N's first frame, "
            "then quit\n"
            "  --help, --version\n"
@@ -214,6 +215,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.autoplay = 2;
         } else if (a == "--offline") {
             cl.offline = true;
+        } else if (a == "--debug-panel") {
+            cl.debugPanel = true;
         } else if (a == "--help" || a == "-h") {
             cl.help = true;
         } else if (a == "--version") {

@@ -24,6 +24,8 @@ struct CommandLine {
     // --autoplay: 1 plays, 2 (--autoplay=miss) misses once on purpose first.
     int autoplay = 0;
     bool offline = false;
+    // Development: keep the debug panel (also the "debug.panel" setting).
+    bool debugPanel = false;
     bool help = false;
     bool version = false;
     // A sub-command ("save export", "check-stages") and its own arguments.

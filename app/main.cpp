@@ -20,6 +20,7 @@
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/SetupManager.h"
 #include "game/savedata/SaveCommand.h"
+#include "game/scenes/DebugPanel.h"
 #include "game/scenes/GameScenes.h"
 
 namespace {
@@ -111,6 +112,7 @@ int main(int argc, char** argv) {
         engine::PreferenceStore::Close();
         return 1;  // the input system logged which file and what is wrong
     }
+    game::RequestDebugPanel(cl.debugPanel);
     game::RegisterGameScenes({firstScene, cl.autoplay == 2   ? game::AutoplayMode::Miss
                                           : cl.autoplay == 1 ? game::AutoplayMode::Play
                                                              : game::AutoplayMode::Off});

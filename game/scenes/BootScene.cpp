@@ -9,6 +9,7 @@
 #include "game/frame/FadeManager.h"
 #include "game/frame/SceneTransitionManager.h"
 #include "game/frame/StartupOptions.h"
+#include "game/scenes/DebugPanel.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/Pictures.h"
 #include "game/scenes/UiBuild.h"
@@ -64,6 +65,7 @@ void BuildBootScene(engine::Scene&, const StartupChoice& choice) {
     fade._fadeAnimator = animator;
 
     BuildSaveProblemNotice(services.GetTransform());
+    BuildDebugPanel(services.GetTransform(), DebugPanelWanted());
 
     auto& boot = engine::GameObject::Create("BootManager").AddComponent<BootManager>();
     boot._dontDestroyObject = services;
