@@ -28,6 +28,7 @@ using ui_build::Centered;
 using ui_build::Placement;
 
 using ui_build::palette::Ink;
+const engine::Color Warning{1.0f, 0.55f, 0.6f, 1.0f};
 constexpr int PanelSortingOrder = 1100;  // above the fade cover: usable during a fade too
 constexpr float LineHeight = 34.0f;
 constexpr float LineSpacing = 2.0f;
@@ -173,8 +174,9 @@ void BuildFunctions(engine::Transform& panel, LogMessageWindow& window) {
     auto& wipe = ui_build::MakeRect("DeleteSaveData", panel, Centered({-108, 60}, {200, 70}));
     auto& wipeFunction = wipe.GetGameObject().AddComponent<DebugFunctionDeleteSaveData>();
     engine::Button& first = PanelButton("FirstButton", wipe, {0, 0}, "primary", "DELETE SAVE");
-    engine::Button& second = PanelButton("SecondButton", wipe, {0, 0}, "close", "");
-    ui_build::MakeDisplayText("Confirm", second.GetTransform(), ui_build::Stretch(), "REALLY?", 22);
+    // The confirming button is the primary plate in the warning red.
+    engine::Button& second = PanelButton("SecondButton", wipe, {0, 0}, "primary", "REALLY?");
+    second.GetGameObject().GetComponent<engine::Image>()->SetColor(Warning);
     second.GetGameObject().SetActive(false);
     wipeFunction._firstButtonObject = first.GetGameObject();
     wipeFunction._secondButtonObject = second.GetGameObject();

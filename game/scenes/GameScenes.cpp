@@ -21,6 +21,8 @@ constexpr std::array kScenes = {
               [](engine::Scene& scene, const StartupChoice&) { BuildInGameScene(scene); }},
     GameScene{DevSceneBuildIndex::UiGalleryScene, "UiGalleryScene",
               [](engine::Scene& scene, const StartupChoice&) { BuildUiGalleryScene(scene); }},
+    GameScene{DevSceneBuildIndex::LogWindowDemoScene, "LogWindowDemoScene",
+              [](engine::Scene& scene, const StartupChoice&) { BuildLogWindowDemoScene(scene); }},
 };
 
 }  // namespace
