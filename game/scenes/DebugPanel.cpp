@@ -13,6 +13,7 @@
 #include "game/debug/DebugFunctionDebugLog.h"
 #include "game/debug/DebugFunctionDeleteSaveData.h"
 #include "game/debug/DebugFunctionManager.h"
+#include "game/debug/DebugFunctionSwitchAdvertisingMode.h"
 #include "game/debug/DebugFunctionTimeScale.h"
 #include "game/debug/FpsDisplay.h"
 #include "game/debug/LogMessageNode.h"
@@ -182,6 +183,16 @@ void BuildFunctions(engine::Transform& panel, LogMessageWindow& window) {
     wipeFunction._secondButtonObject = second.GetGameObject();
     OnClick(first, wipeFunction, &DebugFunctionDeleteSaveData::OnClickFirst);
     OnClick(second, wipeFunction, &DebugFunctionDeleteSaveData::OnClickSecond);
+
+    auto& ads = ui_build::MakeRect("AdvertisingMode", panel, Centered({108, 60}, {200, 70}));
+    auto& adsFunction = ads.GetGameObject().AddComponent<DebugFunctionSwitchAdvertisingMode>();
+    engine::Button& adsButton = PanelButton("Button", ads, {0, 0}, "secondary", "");
+    ui_build::MakeDisplayText("Caption", adsButton.GetTransform(),
+                              {{0, 0}, {0.55f, 1}, {0.5f, 0.5f}, {0, 3}, {0, 0}}, "ADS", 22);
+    adsFunction._valueText =
+        ui_build::MakeDisplayText("Value", adsButton.GetTransform(),
+                                  {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 3}, {0, 0}}, "", 22);
+    OnClick(adsButton, adsFunction, &DebugFunctionSwitchAdvertisingMode::OnClick);
 
     auto& speed = ui_build::MakeRect("TimeScale", panel, Centered({0, -50}, {420, 90}));
     auto& speedFunction = speed.GetGameObject().AddComponent<DebugFunctionTimeScale>();

@@ -11,9 +11,11 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Slider.h"
 #include "engine/ui/Text.h"
+#include "game/ads/AdManager.h"
 #include "game/audio/AudioManagerFixture.h"
 #include "game/debug/DebugFunctionDeleteSaveData.h"
 #include "game/debug/DebugFunctionManager.h"
+#include "game/debug/DebugFunctionSwitchAdvertisingMode.h"
 #include "game/debug/DebugFunctionTimeScale.h"
 #include "game/debug/FpsDisplay.h"
 #include "game/frame/SceneBuildIndex.h"
@@ -66,6 +68,46 @@ TEST_F(DebugFunctionsTest, TheManagerRemovesThePanelUnlessKeptAndThenInitialises
             EXPECT_EQ(function->initialized, 1);
         }
     }
+}
+
+TEST_F(DebugFunctionsTest, TheAdvertisingSwitchShowsTheManagersModeAndStepsThroughTheModes) {
+    using game::AdvertisingMode;
+    auto& ads = GameObject::Create("AdManager").AddComponent<game::AdManager>();
+    GameObject& row = GameObject::Create<engine::RectTransform>("AdvertisingMode");
+    row.SetActive(false);
+    auto& function = row.AddComponent<game::DebugFunctionSwitchAdvertisingMode>();
+    function._valueText = Child("Value", row.GetTransform()).AddComponent<engine::Text>();
+    const engine::Text& label = *function._valueText;
+    const engine::Color green{0, 1, 0, 1};
+    const engine::Color red{1, 0, 0, 1};
+    struct Step {
+        const char* what;
+        AdvertisingMode mode;
+        const char* text;
+        engine::Color color;
+    };
+    ads.Mode = AdvertisingMode::Active;
+    row.SetActive(true);  // the panel opens
+    const Step steps[] = {{"opened", AdvertisingMode::Active, "ON", green},
+                          {"one tap", AdvertisingMode::InActive, "OFF", red},
+                          {"two taps", AdvertisingMode::Active, "ON", green}};
+    for (std::size_t i = 0; i < std::size(steps); ++i) {
+        SCOPED_TRACE(steps[i].what);
+        if (i > 0) {
+            function.OnClick();
+        }
+        EXPECT_EQ(ads.Mode, steps[i].mode);
+        EXPECT_EQ(label.GetText(), steps[i].text);
+        EXPECT_EQ(label.GetColor(), steps[i].color);
+    }
+
+    // Reopened, the label follows the manager's mode as it is now.
+    row.SetActive(false);
+    ads.Mode = AdvertisingMode::InActive;
+    row.SetActive(true);
+    EXPECT_EQ(label.GetText(), "OFF");
+    function.OnClick();
+    EXPECT_EQ(ads.Mode, AdvertisingMode::Active);
 }
 
 // The wipe: the kept services with the transition manager, the title scene, a store with values.
