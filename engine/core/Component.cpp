@@ -11,7 +11,7 @@ Component::~Component() {
     // Every path that frees a component takes it off the per-frame lists first; this keeps a
     // missed one from leaving a dangling entry.
     if (Engine::Exists()) {
-        Engine::Current().ForgetComponent(*this);
+        Engine::Current().GetLifecycle().ForgetComponent(*this);
     }
 }
 
@@ -31,13 +31,13 @@ void Component::SetEnabled(bool enabled) {
     if (_gameObject == nullptr || _gameObject->_inBuild || _destroyQueued) {
         return;
     }
-    Engine& engine = Engine::Current();
+    Lifecycle& lifecycle = Engine::Current().GetLifecycle();
     if (enabled) {
         if (_gameObject->IsActiveInHierarchy()) {
-            engine.AwakeAndEnable(*this);
+            lifecycle.AwakeAndEnable(*this);
         }
     } else {
-        engine.DisableComponent(*this);
+        lifecycle.DisableComponent(*this);
     }
 }
 

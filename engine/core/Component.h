@@ -89,7 +89,7 @@ public:
 
 private:
     friend class GameObject;
-    friend class Engine;
+    friend class Lifecycle;
     friend void Destroy(Component& component);
 
     GameObject* _gameObject = nullptr;

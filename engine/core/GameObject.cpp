@@ -41,7 +41,7 @@ GameObject& GameObject::Create(std::string name, Transform* parent,
         object._activeInHierarchy = true;
         scene->_roots.push_back(std::move(owned));
     }
-    engine.OnObjectCreated(object);
+    engine.GetLifecycle().OnObjectCreated(object);
     return object;
 }
 
@@ -51,7 +51,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callb
     c._gameObject = this;
     c._callbacks = callbacks;
     _components.push_back(std::move(component));
-    Engine::Current().OnComponentAdded(c);
+    Engine::Current().GetLifecycle().OnComponentAdded(c);
 }
 
 void GameObject::SetActive(bool active) {
@@ -68,11 +68,11 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
     if (now == _activeInHierarchy) {
         return;
     }
-    Engine& engine = Engine::Current();
+    Lifecycle& lifecycle = Engine::Current().GetLifecycle();
     if (now) {
-        engine.ActivateTree(*this);
+        lifecycle.ActivateTree(*this);
     } else {
-        engine.DeactivateTree(*this);
+        lifecycle.DeactivateTree(*this);
     }
 }
 

@@ -129,9 +129,9 @@ public:
 private:
     friend class Transform;
     friend class Scene;
-    friend class Engine;
     friend class Component;
-    friend class SceneManager;
+    friend class Lifecycle;
+    friend class SceneLoader;
     friend void Destroy(GameObject& object);
     friend void Destroy(Component& component);
 

@@ -38,8 +38,7 @@ public:
 private:
     friend class GameObject;
     friend class Transform;
-    friend class Engine;
-    friend class SceneManager;
+    friend class SceneLoader;
 
     int _buildIndex;
     std::string _name;

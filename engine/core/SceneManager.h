@@ -26,8 +26,7 @@ public:
     bool KeepWaiting() override { return !_done; }
 
 private:
-    friend class SceneManager;
-    friend class Engine;
+    friend class SceneLoader;
     float _progress = 0.0f;
     bool _done = false;
     bool _allowActivation = true;
