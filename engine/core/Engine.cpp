@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <cassert>
+#include <chrono>
 
 #include "engine/core/ProcessState.h"
 #include "engine/core/RoutineScheduler.h"
@@ -9,6 +10,32 @@ namespace engine {
 namespace {
 
 Engine* g_current = nullptr;
+
+// Marks the end of each phase of a timed frame; the untimed frame's timer is empty.
+template <bool kTimed>
+struct PhaseTimer {
+    void Mark(FramePhase) {}
+    void Finish(FrameTimingRecord*) {}
+};
+
+template <>
+struct PhaseTimer<true> {
+    using Clock = std::chrono::steady_clock;
+    void Mark(FramePhase phase) {
+        const Clock::time_point now = Clock::now();
+        frame.microseconds[static_cast<std::size_t>(phase)] =
+            std::chrono::duration<float, std::micro>(now - last).count();
+        last = now;
+    }
+    void Finish(FrameTimingRecord* record) {
+        if (record != nullptr) {
+            frame.frame = Time::FrameCount();
+            record->Add(frame);
+        }
+    }
+    Clock::time_point last = Clock::now();
+    FrameTimingRecord::Frame frame;
+};
 
 }  // namespace
 
@@ -45,12 +72,25 @@ bool Engine::Exists() {
 }
 
 void Engine::RunFrame() {
+    // Frame timing costs one branch while it is off: the untimed copy of the frame has no marks.
+    if (_frameTiming != nullptr) {
+        RunPhases<true>();
+    } else {
+        RunPhases<false>();
+    }
+}
+
+template <bool kTimed>
+void Engine::RunPhases() {
+    PhaseTimer<kTimed> timer;
     Time::BeginFrame(_clock->NextFrameDelta());
 
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->BeginFrame();
     }
+    timer.Mark(FramePhase::Input);
     _lifecycle->RunPendingStarts();
+    timer.Mark(FramePhase::Start);
 
     // Fixed steps follow the scaled-time accumulator (with 1/60 s frames: 0, 1 or 2 a frame).
     const double step = Time::FixedDeltaTime();
@@ -65,16 +105,22 @@ void Engine::RunFrame() {
         Time::SetInFixedStep(false);
         _lifecycle->RunPendingStarts();
     }
+    timer.Mark(FramePhase::Physics);
 
     _lifecycle->RunHook(Hook::Update);
+    timer.Mark(FramePhase::Update);
     _routines->Tick();
+    timer.Mark(FramePhase::Routines);
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->Animate(Time::DeltaTime());
     }
+    timer.Mark(FramePhase::Animators);
     _lifecycle->RunHook(Hook::LateUpdate);
+    timer.Mark(FramePhase::LateUpdate);
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->Render();
     }
+    timer.Mark(FramePhase::Render);
 
     // End of frame: destruction, then scene loads (whose unloads and OnDestroy may destroy more).
     _lifecycle->FlushDestroyed();
@@ -83,6 +129,8 @@ void Engine::RunFrame() {
     for (std::size_t i = 0; i < _systems.size(); ++i) {
         _systems[i]->EndFrame();
     }
+    timer.Mark(FramePhase::EndOfFrame);
+    timer.Finish(_frameTiming.get());  // switched off during the frame: nothing to keep
 }
 
 void Engine::RunFrames(int count) {
@@ -99,6 +147,14 @@ void Engine::SendApplicationPause(bool paused) {
 void Engine::SendApplicationQuit() {
     _lifecycle->Broadcast(*_scenes, "OnApplicationQuit",
                           [](Component& c) { c.OnApplicationQuit(); });
+}
+
+void Engine::SetFrameTimingEnabled(bool enabled) {
+    if (!enabled) {
+        _frameTiming.reset();
+    } else if (_frameTiming == nullptr) {
+        _frameTiming = std::make_unique<FrameTimingRecord>();
+    }
 }
 
 void Engine::UnloadEverything() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
+#include "engine/core/FrameTiming.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Lifecycle.h"
 #include "engine/core/Ref.h"
@@ -71,6 +72,11 @@ public:
     // Destroys every scene (with OnDisable / OnDestroy) at once; the engine is empty afterwards.
     void UnloadEverything();
 
+    // The time per phase of the last frames (debug views). Off by default; while off, the record
+    // does not exist and a frame pays one branch for it.
+    void SetFrameTimingEnabled(bool enabled);
+    const FrameTimingRecord* GetFrameTiming() const { return _frameTiming.get(); }
+
     // Every live (not destroyed) component of the loaded scenes, persistent scene first.
     template <class F>
     void VisitLoadedObjects(bool includeInactive, F&& visit) const {
@@ -78,12 +84,16 @@ public:
     }
 
 private:
+    template <bool kTimed>
+    void RunPhases();
+
     std::unique_ptr<FrameClock> _clock;
     std::unique_ptr<RoutineScheduler> _routines;
     std::unique_ptr<Lifecycle> _lifecycle;
     std::unique_ptr<SceneLoader> _scenes;
     std::vector<std::unique_ptr<EngineSystem>> _systems;  // the table's order
     std::unordered_map<std::type_index, EngineSystem*> _systemIndex;
+    std::unique_ptr<FrameTimingRecord> _frameTiming;
     double _fixedAccumulator = 0.0;
 };
 

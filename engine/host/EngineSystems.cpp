@@ -1,6 +1,7 @@
 #include "engine/anim/AnimatorSystem.h"
 #include "engine/audio/AudioSystem.h"
 #include "engine/core/EngineSystem.h"
+#include "engine/debug/DebugViewSystem.h"
 #include "engine/input/InputSystem.h"
 #include "engine/physics/PhysicsSystem.h"
 #include "engine/physics3d/TriggerSystem3D.h"
@@ -25,8 +26,9 @@ S& Add(std::vector<EngineSystemEntry>& systems) {
 // The systems of every engine, in the order each phase of the frame calls them.
 std::vector<EngineSystemEntry> MakeEngineSystems() {
     std::vector<EngineSystemEntry> systems;
-    Add<WindowSystem>(systems);     // BeginFrame: the window's events into input; focus pauses
-    Add<InputSystem>(systems);      // BeginFrame: this frame's input (recorded or replayed)
+    Add<WindowSystem>(systems);  // BeginFrame: the window's events into input; focus pauses
+    Add<InputSystem>(systems);   // BeginFrame: this frame's input (recorded or replayed)
+    DebugViewSystem& debug = Add<DebugViewSystem>(systems);  // BeginFrame: the F3 key
     Add<PhysicsSystem>(systems);    // FixedStep: the physics step, then its buffered contacts
     Add<TriggerSystem3D>(systems);  // FixedStep: overlaps of the 3D trigger volumes
     Add<AnimatorSystem>(systems);   // Animate: animators and their clip events
@@ -35,6 +37,7 @@ std::vector<EngineSystemEntry> MakeEngineSystems() {
     Add<VideoSystem>(systems);              // Animate: video frames
     RenderSystem& render = Add<RenderSystem>(systems);  // Render: cameras, overlays, present
     render.AddOverlay(ui);                              // the canvases draw over the cameras
+    render.AddOverlay(debug);                           // and the debug views over everything
     return systems;
 }
 

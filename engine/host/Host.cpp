@@ -11,6 +11,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 #include "engine/core/Screen.h"
+#include "engine/debug/DebugViewSystem.h"
 #include "engine/host/MainLoop.h"
 #include "engine/input/DragTracker.h"
 #include "engine/platform/NetworkReachability.h"
@@ -71,6 +72,7 @@ void Host::Configure(const HostOptions& options) {
 }
 
 bool Host::Open(Engine& engine, const HostOptions& options) {
+    engine.GetSystem<DebugViewSystem>().SetEnabled(Settings::GetBool("debug.views"));
     if (options.screenshot) {
         Offscreen() = std::make_unique<OffscreenTarget>(Screen::Width(), Screen::Height());
         if (!Offscreen()->IsValid()) {
