@@ -2,6 +2,8 @@
 
 #include <functional>
 #include <memory>
+#include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/anim/Animator.h"
@@ -41,6 +43,23 @@ public:
     }
     int initialized = 0;
     bool converted = false;
+};
+
+// An entry that records its hooks, with the frame of each.
+std::vector<std::pair<std::string, std::uint64_t>> g_entryEvents;
+class RecordingEntry : public game::SceneTransitionBase {
+public:
+    void Awake() override { Note("Awake"); }
+    void OnEnable() override { Note("OnEnable"); }
+    void Start() override { Note("Start"); }
+    void Update() override { Note("Update"); }
+    void LateUpdate() override { Note("LateUpdate"); }
+    void Initialize(game::SceneArgument) override { Note("Initialize"); }
+
+private:
+    static void Note(const char* hook) {
+        g_entryEvents.emplace_back(hook, engine::Time::FrameCount());
+    }
 };
 
 // The services of the kept root, and two scenes: one with an entry, one without.
@@ -91,6 +110,26 @@ TEST_F(TransitionTest, LoadHandsTheArgumentToTheEntry) {
     transitions->Load(3, nullptr);
     Frames(2);
     EXPECT_EQ(CountLog("EntryArgument is different arg"), 1) << "an absent argument is not a T";
+}
+
+// The entry runs "after the scene has loaded": in the frame after the one that activated the
+// scene, from the routine phase, so the scene's components have had Awake and OnEnable (while it
+// was built), Start and one Update before Initialize, and LateUpdate after it. Scene managers
+// therefore do nothing in Start or Update that needs their entry's Initialize.
+TEST_F(TransitionTest, TheEntryRunsInTheFrameAfterActivationAfterStartAndOneUpdate) {
+    g_entryEvents.clear();
+    engine::SceneManager::RegisterScene(5, "Recorded", [](engine::Scene&) {
+        GameObject::Create("Entry").AddComponent<RecordingEntry>();
+    });
+    transitions->Load(5, nullptr);
+    const std::uint64_t requested = engine::Time::FrameCount() + 1;  // the next frame's end
+    Frames(3);
+    const std::vector<std::pair<std::string, std::uint64_t>> expected = {
+        {"Awake", requested},      {"OnEnable", requested},       {"Start", requested + 1},
+        {"Update", requested + 1}, {"Initialize", requested + 1}, {"LateUpdate", requested + 1},
+        {"Update", requested + 2}, {"LateUpdate", requested + 2},
+    };
+    EXPECT_EQ(g_entryEvents, expected);
 }
 
 TEST_F(TransitionTest, SecondLoadInTheSameFrameIsDropped) {
