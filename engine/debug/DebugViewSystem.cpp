@@ -25,9 +25,14 @@ void DebugViewSystem::DrawOverlay(RenderBackend* backend) {
     if (!_enabled || backend == nullptr) {
         return;
     }
+    // Through the main camera, else the first one drawn (the world under everything else).
     const Camera* camera = Camera::Main();
     if (camera == nullptr) {
-        return;
+        const std::vector<Camera*>& cameras = Engine::Current().GetSystem<RenderSystem>().Cameras();
+        if (cameras.empty()) {
+            return;
+        }
+        camera = cameras.front();
     }
     _colliders.clear();
     Engine::Current().VisitLoadedObjects(false, [this](const GameObject& o) {

@@ -13,10 +13,11 @@ class Camera;
 class Collider2D;
 
 // Debug views of the running game: every enabled collider's outline drawn over the picture
-// through the main camera (triggers in a colour of their own), and the engine's frame-timing
-// record (Engine::GetFrameTiming) for the debug panel. F3 switches them on and off (the desktop is
-// where the game is developed; a phone has no such key), and the setting "debug.views" switches
-// them on at start. While they are off a frame pays one branch here and allocates nothing.
+// through the main camera, or the first camera drawn when none is tagged so (triggers in a colour
+// of their own), and the engine's frame-timing record (Engine::GetFrameTiming) for the debug panel.
+// F3 switches them on and off (the desktop is where the game is developed; a phone has no such
+// key), and the setting "debug.views" switches them on at start. While they are off a frame pays
+// one branch here and allocates nothing.
 class DebugViewSystem : public EngineSystem, public OverlayPass {
 public:
     static constexpr Color kColliderColor{0.25f, 1.0f, 0.35f, 1.0f};

@@ -23,6 +23,8 @@ constexpr std::array kScenes = {
               [](engine::Scene& scene, const StartupChoice&) { BuildUiGalleryScene(scene); }},
     GameScene{DevSceneBuildIndex::LogWindowDemoScene, "LogWindowDemoScene",
               [](engine::Scene& scene, const StartupChoice&) { BuildLogWindowDemoScene(scene); }},
+    GameScene{DevSceneBuildIndex::ColliderViewScene, "ColliderViewScene",
+              [](engine::Scene& scene, const StartupChoice&) { BuildColliderViewScene(scene); }},
 };
 
 }  // namespace
