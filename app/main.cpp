@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     host.settingsFile = cl.settingsFile;
     host.offline = cl.offline;
     const int firstScene = cl.scene.value_or(game::SceneBuildIndex::TitleScene);
+    host.steadyScene = firstScene;
     std::vector<std::function<bool()>> ends;
     if (cl.startupProbe) {
         ends.push_back(app::UntilStartupProbe(*cl.startupProbe));

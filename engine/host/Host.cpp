@@ -10,6 +10,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
 #include "engine/debug/DebugViewSystem.h"
 #include "engine/host/MainLoop.h"
@@ -88,6 +89,7 @@ bool Host::Open(Engine& engine, const HostOptions& options) {
         if (!engine.GetSystem<WindowSystem>().Open(window)) {
             return false;
         }
+        engine.GetSystem<WindowSystem>().SetVSyncHeld(true);  // until the start-up is shown
         engine.GetSystem<AudioSystem>().OpenDevice();
         engine.SetClock(std::make_unique<SteadyFrameClock>());
     }
@@ -99,6 +101,20 @@ int Host::Run(Engine& engine, const HostOptions& options) {
     loop.maxFrames = options.frames;
     loop.paceFrames = !options.screenshot && !options.headless;
     loop.afterFrame = options.afterFrame;
+    if (WindowSystem& window = engine.GetSystem<WindowSystem>(); window.IsOpen()) {
+        // The start-up's loading frames go out as fast as they are made (a refresh each would add
+        // up); vsync as set applies from the steady scene's first presented frame on.
+        loop.afterFrame = [&engine, &window, steadyScene = options.steadyScene,
+                           after = options.afterFrame, held = true]() mutable {
+            if (held && !engine.IsLoadingScenes() &&
+                (steadyScene < 0 ||
+                 SceneManager::GetActiveScene()->GetBuildIndex() == steadyScene)) {
+                window.SetVSyncHeld(false);
+                held = false;
+            }
+            return !after || after();
+        };
+    }
     RunMainLoop(engine, loop);
     int exitCode = 0;
     if (Offscreen() && !Offscreen()->SavePng(*options.screenshot)) {

@@ -17,6 +17,9 @@ struct HostOptions {
     bool offline = false;
     // Called after every frame; returning false ends the run (as a quit would).
     std::function<bool()> afterFrame;
+    // The window presents the start-up's frames without waiting for vsync until this scene (build
+    // index) has presented its first frame; -1: until the first frame no scene load is part of.
+    int steadyScene = -1;
 };
 
 // Starts and runs the desktop application around an engine: settings, resource loaders, the

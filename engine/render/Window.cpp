@@ -38,6 +38,8 @@ struct WindowState {
     bool fingerDown = false;
     Vector2 lastPointer;  // picture pixels of the last pointer event queued
     bool videoInit = false;
+    bool vsync = false;      // what the options asked for
+    bool vsyncHeld = false;  // presenting without waiting for the vertical blank for now
     // Full screen on a bare X server: a borderless window over the display, and the windowed
     // place to go back to.
     bool coveringDisplay = false;
@@ -153,6 +155,16 @@ bool WindowSystem::HasFocus() const {
     return _state->focused && !_state->minimized;
 }
 
+void WindowSystem::SetVSyncHeld(bool held) {
+    if (held == _state->vsyncHeld) {
+        return;
+    }
+    _state->vsyncHeld = held;
+    if (_state->renderer != nullptr && _state->vsync) {
+        SDL_RenderSetVSync(_state->renderer, held ? 0 : 1);
+    }
+}
+
 bool WindowSystem::Open(const WindowOptions& options) {
     // Touch must not also arrive as mouse events, nor the mouse as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -209,6 +221,7 @@ bool WindowSystem::Open(const WindowOptions& options) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
+    _state->vsync = options.vsync;
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (options.renderer != "software") {
         _state->renderer = SDL_CreateRenderer(_state->window, -1, SDL_RENDERER_ACCELERATED | vsync);

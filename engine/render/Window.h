@@ -38,6 +38,9 @@ public:
 
     // Opens the window; logs the reason and returns false when there is no display.
     bool Open(const WindowOptions& options);
+    // While held, frames are presented without waiting for the vertical blank (the loading frames
+    // of the start-up, which would otherwise wait one refresh each); released, the options apply.
+    void SetVSyncHeld(bool held);
     bool IsOpen() const;
     // Handles the pending events (the host also calls it while the game is paused).
     void PumpEvents();
