@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <string_view>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Guarded.h"
@@ -12,7 +13,8 @@ namespace engine {
 namespace {
 
 constexpr std::uint8_t kHookMask[kHookCount] = {kCallsFixedUpdate, kCallsUpdate, kCallsLateUpdate};
-constexpr const char* kHookName[kHookCount] = {"FixedUpdate", "Update", "LateUpdate"};
+// Views, so that the guarded calls of a pass measure no names.
+constexpr std::string_view kHookName[kHookCount] = {"FixedUpdate", "Update", "LateUpdate"};
 constexpr Hook kHooks[kHookCount] = {Hook::FixedUpdate, Hook::Update, Hook::LateUpdate};
 
 constexpr std::size_t Index(Hook hook) {
@@ -78,7 +80,7 @@ void Lifecycle::CompactList(Hook hook) {
 void Lifecycle::RunHook(Hook hook) {
     CompactList(hook);
     HookList& list = List(hook);
-    const char* name = kHookName[Index(hook)];
+    const std::string_view name = kHookName[Index(hook)];
     const std::size_t count = list.items.size();  // components added during the pass wait a frame
     for (std::size_t i = 0; i < count; ++i) {
         Component* c = list.items[i];
