@@ -6,6 +6,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/sdk/LocalAdNetwork.h"
 #include "game/bot/AutoplayBot.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/PlayerController.h"
@@ -62,6 +63,14 @@ nlohmann::json GameStateJson() {
     if (const auto* bot = engine::FindObjectOfType<game::AutoplayBot>()) {
         game["autoplay"] = {
             {"jumps", bot->Jumps()}, {"misses", bot->Misses()}, {"clears", bot->Clears()}};
+    }
+    if (const auto* ads =
+            dynamic_cast<const engine::LocalAdNetwork*>(engine::AdMediationSdk::CurrentIfAny())) {
+        const auto& shown = ads->GetCounts();
+        game["ads"] = {{"rewardedShown", shown.rewardedShown},
+                       {"rewardsPaid", shown.rewardsPaid},
+                       {"interstitialsShown", shown.interstitialsShown},
+                       {"bannerShown", ads->IsBannerShown()}};
     }
     return game;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/RectTransform.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/SceneBuildIndex.h"
@@ -121,7 +122,7 @@ void AutoplayBot::Update() {
         LoadRouteBook();
     }
     Observe(manager->CurrentGameState());
-    if (PressDialogButtons()) {
+    if (CloseAd() || PressDialogButtons()) {
         return;
     }
     const GameState state = manager->CurrentGameState();
@@ -130,6 +131,21 @@ void AutoplayBot::Update() {
     } else {
         _stillFrames = 0;
     }
+}
+
+bool AutoplayBot::CloseAd() {
+    bool adShown = false;
+    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
+        const std::string& name = button->GetGameObject().GetName();
+        if (name == "AdPanel") {
+            adShown = true;
+        } else if (name == "AdCloseButton" && !_clickAt) {
+            if (auto* rect = dynamic_cast<engine::RectTransform*>(&button->GetTransform())) {
+                PressAt(rect->GetWorldRect().Center());
+            }
+        }
+    }
+    return adShown;
 }
 
 bool AutoplayBot::PressDialogButtons() {
@@ -168,7 +184,10 @@ void AutoplayBot::Click(const char* buttonName, engine::Component& dialog) {
     if (button == nullptr) {
         return;
     }
-    const engine::Vector2 at = button->GetWorldRect().Center();
+    PressAt(button->GetWorldRect().Center());
+}
+
+void AutoplayBot::PressAt(engine::Vector2 at) {
     engine::Input::QueuePointerEvent(engine::PointerEventType::Down, at);
     _clickAt = at;
 }

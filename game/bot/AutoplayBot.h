@@ -39,10 +39,14 @@ private:
 
     void Observe(GameState state);
     bool PressDialogButtons();
+    // Closes a full-screen ad once it offers its close button (a rewarded one is watched to the
+    // end); true while an ad is on screen.
+    bool CloseAd();
     void TryJump();
     void StartDrag(const AimedShot& shot);
     void ContinueDrag();
     void Click(const char* buttonName, engine::Component& dialog);
+    void PressAt(engine::Vector2 at);
     void LoadRouteBook();
 
     engine::Ref<InGameManager> _run;

@@ -6,7 +6,8 @@
 
 namespace engine {
 class Camera;
-}
+class GameObject;
+}  // namespace engine
 
 namespace game {
 
@@ -22,6 +23,10 @@ void BuildLoadingScene(engine::Scene& scene);
 void BuildSetupScene(engine::Scene& scene);
 void BuildTitleScene(engine::Scene& scene);
 void BuildInGameScene(engine::Scene& scene);
+void BuildResultScene(engine::Scene& scene);
+
+// The ad manager, its unit controllers and its error notice, on the kept services object.
+void BuildAdManager(engine::GameObject& services);
 
 // The quit-confirmation dialog.
 engine::Template<ApplicationQuitDialog> ApplicationQuitDialogTemplate();

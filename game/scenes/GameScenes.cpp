@@ -19,6 +19,8 @@ constexpr std::array kScenes = {
               [](engine::Scene& scene, const StartupChoice&) { BuildTitleScene(scene); }},
     GameScene{SceneBuildIndex::InGameScene, "InGameScene",
               [](engine::Scene& scene, const StartupChoice&) { BuildInGameScene(scene); }},
+    GameScene{SceneBuildIndex::ResultScene, "ResultScene",
+              [](engine::Scene& scene, const StartupChoice&) { BuildResultScene(scene); }},
     GameScene{DevSceneBuildIndex::UiGalleryScene, "UiGalleryScene",
               [](engine::Scene& scene, const StartupChoice&) { BuildUiGalleryScene(scene); }},
     GameScene{DevSceneBuildIndex::LogWindowDemoScene, "LogWindowDemoScene",

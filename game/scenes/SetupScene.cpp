@@ -1,5 +1,7 @@
 #include "engine/anim/Animator.h"
+#include "engine/platform/Settings.h"
 #include "game/ads/AdManager.h"
+#include "game/ads/SocialSdkManager.h"
 #include "game/frame/ApplicationQuitDialog.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/SetupManager.h"
@@ -33,11 +35,33 @@ void BuildSetupScene(engine::Scene&) {
     dialogs._continueDialog = ContinueDialogTemplate();
     dialogs._resultDialog = ResultDialogTemplate();
 
-    // Until the ad network is wired in, ads are off: a rewarded choice pays out at once.
-    services.AddComponent<AdManager>().Mode = AdvertisingMode::InActive;
+    BuildAdManager(services);
+    services.AddComponent<SocialSdkManager>();
+    services.AddComponent<AttributionStarter>();
 
     auto& setup = engine::GameObject::Create("SetupManager").AddComponent<SetupManager>();
     setup._dontDestroyObject = services;
+}
+
+// The ad manager with its unit controllers and its error notice: a label over everything but the
+// ads themselves, shown by its animator's "ErrorMessage" state.
+void BuildAdManager(engine::GameObject& services) {
+    auto& ads = services.AddComponent<AdManager>();
+    ads._appKey = engine::Settings::GetString("ads.appKey");
+    ads._rewardVideoController = services.AddComponent<RewardVideoController>();
+    ads._interstitialController = services.AddComponent<InterstitialController>();
+    ads._bannerController = services.AddComponent<BannerController>();
+    engine::Canvas& canvas = ui_build::MakeCanvas("AdNoticeCanvas", 900, &services.GetTransform());
+    engine::Text& notice = ui_build::MakeText("ErrorNotice", canvas.GetTransform(),
+                                              ui_build::Centered({0, -250}, {500, 150}), "", 24,
+                                              ui_build::palette::Cream);
+    notice.SetFontFace(engine::FontFace::Display);
+    notice.SetOutline(ui_build::palette::Ink, ui_build::DisplayOutline);
+    notice.SetColor({1, 1, 1, 0});
+    auto& animator = notice.GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController("Anim/AdErrorNotice");
+    ads._errorText = notice;
+    ads._animator = animator;
 }
 
 engine::Template<ApplicationQuitDialog> ApplicationQuitDialogTemplate() {

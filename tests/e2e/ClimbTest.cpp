@@ -32,12 +32,21 @@ TEST(ClimbTest, TheBotClearsTheSavedStage) {
     EXPECT_LT(state["frames"].get<int>(), 20000) << "the bot quits once the title is back";
 }
 
+// The continue is bought with a rewarded ad of the local network, watched to its end; the
+// result's ad is declined, so an interstitial shows and the points are banked once.
 TEST(ClimbTest, AMissIsContinuedAndTheStageStillCleared) {
     const auto state = Play({"--autoplay=miss"}, e2e::FreshDataDir());
     ASSERT_FALSE(state.is_discarded());
     EXPECT_EQ(state["game"]["autoplay"]["misses"], 1);
     EXPECT_EQ(state["game"]["autoplay"]["clears"], 1);
     EXPECT_EQ(state["game"]["stageId"], 2);
+    EXPECT_GT(state["game"]["points"].get<int>(), 0);
+    EXPECT_EQ(state["game"]["ads"]["rewardedShown"], 1);
+    EXPECT_EQ(state["game"]["ads"]["rewardsPaid"], 1);
+    EXPECT_EQ(state["game"]["ads"]["interstitialsShown"], 1);
+    EXPECT_EQ(state["game"]["ads"]["bannerShown"], true);
+    EXPECT_EQ(state["activeScene"]["buildIndex"], 3);
+    EXPECT_EQ(state["log"]["errors"], 0);
 }
 
 // A recorded climb replayed without the bot ends in the same state.

@@ -6,11 +6,17 @@
 #include "engine/core/ProcessState.h"
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
+#include "engine/sdk/AdMediationSdk.h"
+#include "engine/sdk/AnalyticsSdks.h"
 
 namespace testing_support {
 
 EngineTest::EngineTest() {
     engine::ResetProcessState();  // whatever ran before without an engine
+    // Each test starts with fresh SDKs.
+    engine::AdMediationSdk::SetCurrent(nullptr);
+    engine::SocialSdk::SetCurrent(nullptr);
+    engine::AttributionSdk::SetCurrent(nullptr);
     _stderrWas = engine::Log::StderrEnabled();
     engine::Log::SetStderrEnabled(false);
     _listener = std::make_unique<engine::ScopedLogListener>(
@@ -26,6 +32,9 @@ EngineTest::EngineTest() {
 
 EngineTest::~EngineTest() {
     _engine.reset();
+    engine::AdMediationSdk::SetCurrent(nullptr);
+    engine::SocialSdk::SetCurrent(nullptr);
+    engine::AttributionSdk::SetCurrent(nullptr);
     _listener.reset();
     if (::testing::Test::HasFailure()) {
         for (const auto& e : _logs) {
