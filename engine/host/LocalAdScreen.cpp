@@ -101,7 +101,7 @@ void LocalAdScreen::Build() {
     _countdown = MakeLabel(
         MakeRect("Countdown", panel, {0, 1}, {0, 1}, {0, 1}, {20, -24}, {300, 48}), "", 24);
     _countdown->SetAlignment(TextAnchor::MiddleLeft);
-    MakeLabel(MakeRect("AdLabel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 40}, {300, 40}),
+    MakeLabel(MakeRect("AdLabel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 130}, {300, 40}),
               "Advertisement", 20);
     _closeButton =
         MakeButton("AdCloseButton", panel, {-16, -16}, {72, 72}, "UI/Button/button_close", "",

@@ -2,7 +2,6 @@
 
 #include <algorithm>
 
-#include "engine/core/Log.h"
 #include "engine/platform/Settings.h"
 
 namespace engine {
@@ -55,9 +54,8 @@ void LocalAdNetwork::Init(const std::string& /*appKey*/, const std::vector<AdUni
     }
 }
 
-void LocalAdNetwork::ValidateIntegration() {
-    Log::Info("local ad network: integration is valid");
-}
+// Nothing to check: the local network has no adapters to be missing.
+void LocalAdNetwork::ValidateIntegration() {}
 
 void LocalAdNetwork::ShouldTrackNetworkState(bool /*track*/) {}
 
