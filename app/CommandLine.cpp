@@ -137,8 +137,10 @@ std::string UsageText() {
            "  --record FILE      write the input events of this run to FILE\n"
            "  --replay FILE      play the input events of FILE instead of the mouse\n"
            "  --offline          behave as if there were no network\n"
-           "  --autoplay         a bot plays the in-game scene through the touch input\n"
+           "  --autoplay         a bot plays through the touch input: from the title, every stage\n"
+           "                     until stage 1 comes round again; with --scene 4, one run\n"
            "  --autoplay=miss    the same, missing once on purpose first (and continuing)\n"
+           "  --autoplay=shop    the same, buying the cheapest affordable skin on the title\n"
            "  --debug-panel      show the developer panel's switch in every scene\n"
            "  --startup-probe N  (benchmarks) print the monotonic time of scene N's first frame, "
            "then quit\n"
@@ -213,6 +215,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.autoplay = 1;
         } else if (a == "--autoplay=miss") {
             cl.autoplay = 2;
+        } else if (a == "--autoplay=shop") {
+            cl.autoplay = 3;
         } else if (a == "--offline") {
             cl.offline = true;
         } else if (a == "--debug-panel") {

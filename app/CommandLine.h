@@ -21,7 +21,8 @@ struct CommandLine {
     // then quit.
     std::optional<int> startupProbe;
     bool stateJson = false;
-    // --autoplay: 1 plays, 2 (--autoplay=miss) misses once on purpose first.
+    // --autoplay: 1 plays, 2 (--autoplay=miss) misses once on purpose first, 3 (--autoplay=shop)
+    // also buys skins.
     int autoplay = 0;
     bool offline = false;
     // Development: keep the debug panel (also the "debug.panel" setting).

@@ -17,13 +17,22 @@
 #include "engine/ui/RectTransform.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/SceneBuildIndex.h"
+#include "game/frame/SceneObjectExtensions.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/PlayerController.h"
 #include "game/ingame/PullingActionController.h"
 #include "game/ingame/ResolutionUtility.h"
+#include "game/masterdata/CharacterSkinMasterData.h"
 #include "game/result/ContinueDialog.h"
 #include "game/result/ResultDialog.h"
 #include "game/savedata/StandardSaveData.h"
+#include "game/title/CharacterSelectController.h"
+#include "game/title/CharacterSkinNodeController.h"
+#include "game/title/NoPointDialog.h"
+#include "game/title/PurchaseDialog.h"
+#include "game/title/SkinSelectViewController.h"
+#include "game/title/StartViewController.h"
+#include "game/title/TitleManager.h"
 
 namespace game {
 
@@ -31,6 +40,9 @@ namespace {
 
 constexpr int StillFramesBeforeJump = 12;
 constexpr int DialogFramesBeforePress = 40;
+// The title fades in over a second; then a press every so often, as a player looks around.
+constexpr int TitleFramesBeforePress = 75;
+constexpr int TitleFramesBetweenPresses = 20;
 // The first move passes the surface's drag threshold (5 pixels): the drag begins there.
 constexpr float ThresholdStep = 6.0f;
 
@@ -81,6 +93,9 @@ void AutoplayBot::Observe(GameState state) {
     } else if (state == GameState::GameClear) {
         ++_clears;
         _runEnded = true;
+        if (const InGameManager* run = _run.Get()) {
+            _runPoints += run->PointCount;
+        }
     } else if (state == GameState::GameOver) {
         _runEnded = true;
     }
@@ -98,9 +113,14 @@ void AutoplayBot::Update() {
         return;
     }
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
-    if (_runEnded && _quitOnTitle && active != nullptr &&
-        active->GetBuildIndex() == SceneBuildIndex::TitleScene) {
+    const bool onTitle =
+        active != nullptr && active->GetBuildIndex() == SceneBuildIndex::TitleScene;
+    if (onTitle && _runEnded && _quitOnTitle && (!_loop || StandardSaveData::LoadStageId() == 1)) {
         engine::Application::Quit();
+        return;
+    }
+    if (onTitle && _loop) {
+        PlayTitle();
         return;
     }
     if (active == nullptr || active->GetBuildIndex() != SceneBuildIndex::InGameScene) {
@@ -119,7 +139,12 @@ void AutoplayBot::Update() {
         _runEnded = false;
         _lastStand = -3;
         _attempt = 0;
+        _titleFrames = 0;
+        _startPressed = false;
         LoadRouteBook();
+    }
+    if (const PlayerController* player = _player.Get()) {
+        _lastSkin = player->SkinId();
     }
     Observe(manager->CurrentGameState());
     if (CloseAd() || PressDialogButtons()) {
@@ -141,11 +166,75 @@ bool AutoplayBot::CloseAd() {
             adShown = true;
         } else if (name == "AdCloseButton" && !_clickAt) {
             if (auto* rect = dynamic_cast<engine::RectTransform*>(&button->GetTransform())) {
-                PressAt(rect->GetWorldRect().Center());
+                ClickAt(rect->GetWorldRect().Center());
             }
         }
     }
     return adShown;
+}
+
+void AutoplayBot::PlayTitle() {
+    TitleManager* title = engine::FindObjectOfType<TitleManager>();
+    if (title == nullptr || ++_titleFrames < TitleFramesBeforePress) {
+        return;
+    }
+    if (PressDialog("YesButton", engine::FindObjectOfType<PurchaseDialog>())) {
+        if (_dialogFrames == 0) {
+            _spentPoints += _pendingPrice;
+            ++_purchases;
+        }
+        return;
+    }
+    if (PressDialog("OkButton", engine::FindObjectOfType<NoPointDialog>())) {
+        return;
+    }
+    if (_titleFrames % TitleFramesBetweenPresses != 0) {
+        return;
+    }
+    StartViewController* startView = title->_startViewController.Get();
+    SkinSelectViewController* skinView = title->_skinSelectViewController.Get();
+    if (startView == nullptr || skinView == nullptr) {
+        return;
+    }
+    const bool shopOpen = skinView->GetGameObject().IsActiveInHierarchy();
+    // The list is in price order: the first skin not owned that the points reach is the cheapest.
+    const CharacterSkinNodeController* target = nullptr;
+    if (const CharacterSelectController* list = skinView->_characterSelectController.Get();
+        list != nullptr && _mode == Mode::Shop) {
+        const int points = StandardSaveData::LoadPoint();
+        for (const auto& ref : list->Nodes()) {
+            const CharacterSkinNodeController* node = ref.Get();
+            if (node != nullptr && !node->IsReleased() &&
+                node->CharacterSkinMasterData()->Price() <= points) {
+                target = node;
+                break;
+            }
+        }
+    }
+    if (target != nullptr && !shopOpen) {
+        Click("SkinButton", *startView);
+    } else if (target != nullptr) {
+        if (const engine::RectTransform* rect = GetRectTransform(*target)) {
+            _pendingPrice = target->CharacterSkinMasterData()->Price();
+            ClickAt(rect->GetWorldRect().Center());
+        }
+    } else if (shopOpen) {
+        Click("CloseButton", *skinView);
+    } else if (!_startPressed) {
+        _startPressed = true;
+        Click("StartButton", *startView);
+    }
+}
+
+bool AutoplayBot::PressDialog(const char* buttonName, engine::Component* dialog) {
+    if (dialog == nullptr) {
+        return false;
+    }
+    if (++_dialogFrames >= DialogFramesBeforePress) {
+        Click(buttonName, *dialog);
+        _dialogFrames = 0;
+    }
+    return true;
 }
 
 bool AutoplayBot::PressDialogButtons() {
@@ -184,10 +273,10 @@ void AutoplayBot::Click(const char* buttonName, engine::Component& dialog) {
     if (button == nullptr) {
         return;
     }
-    PressAt(button->GetWorldRect().Center());
+    ClickAt(button->GetWorldRect().Center());
 }
 
-void AutoplayBot::PressAt(engine::Vector2 at) {
+void AutoplayBot::ClickAt(engine::Vector2 at) {
     engine::Input::QueuePointerEvent(engine::PointerEventType::Down, at);
     _clickAt = at;
 }

@@ -13,22 +13,31 @@ namespace game {
 class InGameManager;
 class PlayerController;
 
-// Plays the in-game scene through the real input path: it drags on the touch surface in screen
-// pixels (press, move, release) along the stage's route book, and presses the dialogs' buttons
-// where a player would. With Miss it first jumps off once on purpose and takes the continue.
+// Plays the game through the real input path: it drags on the touch surface in screen pixels
+// (press, move, release) along the stage's route book, and presses the buttons of the dialogs and
+// the title where a player would. With Miss it first jumps off once on purpose and takes the
+// continue; with Shop it buys the cheapest skin it can afford on the title whenever there is one.
 class AutoplayBot : public engine::Component {
 public:
-    enum class Mode { Play, Miss };
+    enum class Mode { Play, Miss, Shop };
 
     void Update() override;
 
     Mode _mode = Mode::Play;
     // Quit once a run has ended and the title is back.
     bool _quitOnTitle = true;
+    // Instead, start run after run from the title, and quit when the stages have come round to
+    // the first again.
+    bool _loop = false;
 
     int Jumps() const { return _jumps; }
     int Misses() const { return _misses; }
     int Clears() const { return _clears; }
+    // The points of the cleared runs, the points spent on skins, and the skin worn last.
+    int RunPoints() const { return _runPoints; }
+    int SpentPoints() const { return _spentPoints; }
+    int LastSkin() const { return _lastSkin; }
+    int Purchases() const { return _purchases; }
 
 private:
     struct Drag {
@@ -46,7 +55,9 @@ private:
     void StartDrag(const AimedShot& shot);
     void ContinueDrag();
     void Click(const char* buttonName, engine::Component& dialog);
-    void PressAt(engine::Vector2 at);
+    void PlayTitle();
+    bool PressDialog(const char* buttonName, engine::Component* dialog);
+    void ClickAt(engine::Vector2 at);
     void LoadRouteBook();
 
     engine::Ref<InGameManager> _run;
@@ -65,6 +76,13 @@ private:
     int _jumps = 0;
     int _misses = 0;
     int _clears = 0;
+    int _runPoints = 0;
+    int _spentPoints = 0;
+    int _lastSkin = 0;
+    int _purchases = 0;
+    int _pendingPrice = 0;
+    int _titleFrames = 0;
+    bool _startPressed = false;
 };
 
 }  // namespace game

@@ -5,8 +5,9 @@
 
 namespace game {
 
-// Whether a bot plays (--autoplay), and whether it first misses once on purpose (--autoplay=miss).
-enum class AutoplayMode { Off, Play, Miss };
+// Whether a bot plays (--autoplay), whether it first misses once on purpose (--autoplay=miss), and
+// whether it also buys skins on the title (--autoplay=shop).
+enum class AutoplayMode { Off, Play, Miss, Shop };
 
 // What the command line chose for the start: the scene after the set-up scene, and the bot.
 struct StartupChoice {

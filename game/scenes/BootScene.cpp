@@ -35,9 +35,12 @@ void BuildBootScene(engine::Scene&, const StartupChoice& choice) {
     services.AddComponent<ApplicationManager>();
     services.AddComponent<StartupOptions>().SetFirstScene(choice.firstScene);
     if (choice.autoplay != AutoplayMode::Off) {
-        services.AddComponent<AutoplayBot>()._mode = choice.autoplay == AutoplayMode::Miss
-                                                         ? AutoplayBot::Mode::Miss
-                                                         : AutoplayBot::Mode::Play;
+        auto& bot = services.AddComponent<AutoplayBot>();
+        bot._mode = choice.autoplay == AutoplayMode::Miss   ? AutoplayBot::Mode::Miss
+                    : choice.autoplay == AutoplayMode::Shop ? AutoplayBot::Mode::Shop
+                                                            : AutoplayBot::Mode::Play;
+        // From the title the bot plays the whole loop; straight into a run, it plays that one.
+        bot._loop = choice.firstScene == SceneBuildIndex::TitleScene;
     }
 
     // Music on its own source; the effect pool is large enough for the climber's overlapping

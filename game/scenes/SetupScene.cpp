@@ -9,7 +9,10 @@
 #include "game/result/ResultDialog.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/Pictures.h"
+#include "game/scenes/TitleLook.h"
 #include "game/scenes/UiBuild.h"
+#include "game/title/NoPointDialog.h"
+#include "game/title/PurchaseDialog.h"
 #include "game/ui/SyncAnimator.h"
 
 namespace game {
@@ -34,6 +37,8 @@ void BuildSetupScene(engine::Scene&) {
     dialogs._applicationQuitDialog = ApplicationQuitDialogTemplate();
     dialogs._continueDialog = ContinueDialogTemplate();
     dialogs._resultDialog = ResultDialogTemplate();
+    dialogs._purchaseDialog = PurchaseDialogTemplate();
+    dialogs._noPointDialog = NoPointDialogTemplate();
 
     BuildAdManager(services);
     services.AddComponent<SocialSdkManager>();

@@ -20,9 +20,8 @@ public:
 
     // The frames of the sheet, in the sheet's order; empty when there is none. Names are matched
     // without regard to letter case ("Idle" and "idle" are the same sheet).
-    static std::vector<std::shared_ptr<engine::Sprite>> LoadSpriteList(int characterSkinId,
-                                                                       std::string_view animationName,
-                                                                       int animationVariation);
+    static std::vector<std::shared_ptr<engine::Sprite>> LoadSpriteList(
+        int characterSkinId, std::string_view animationName, int animationVariation);
     // The resource path of that sheet.
     static std::string SpriteListPath(int characterSkinId, std::string_view animationName,
                                       int animationVariation);
