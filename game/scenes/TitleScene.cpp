@@ -155,11 +155,9 @@ ThumbnailController& MakeThumbnail(engine::Transform& parent, engine::Vector2 po
     thumbnail._thumbnailImage =
         ui_build::MakeImage("Picture", root, Centered({0, 0}, {96, 96}), engine::Color::White());
     engine::Image& tag = ui_build::MakePicture("PriceTag", root, "UI/Skin/price_tag", {0, -46});
-    ui_build::MakePicture("Coin", tag.GetTransform(), "UI/Icon/icon_coin", {-30, 1})
-        .GetTransform()
-        .SetLocalScale({0.5f, 0.5f, 1});
+    // The tag's picture carries the coin on its left; the number fills the rest.
     thumbnail._priceText =
-        ui_build::MakeDisplayText("Price", tag.GetTransform(), Centered({10, 1}, {64, 36}), "", 24);
+        ui_build::MakeDisplayText("Price", tag.GetTransform(), Centered({14, 1}, {60, 36}), "", 22);
     thumbnail._priceObject = tag.GetGameObject();
     return thumbnail;
 }
