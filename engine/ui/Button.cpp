@@ -1,6 +1,7 @@
 #include "engine/ui/Button.h"
 
 #include "engine/core/Guarded.h"
+#include "engine/ui/RectTransform.h"
 
 namespace engine {
 
@@ -21,14 +22,25 @@ void Button::SetPressedSprite(Image& image, std::shared_ptr<Sprite> pressed) {
     _pressedSprite = std::move(pressed);
 }
 
+void Button::SetPressedFace(RectTransform& face, Vector2 shift) {
+    ShowPressed(false);
+    _face = face;
+    _faceShift = shift;
+}
+
 void Button::OnDisable() {
     ShowPressed(false);
 }
 
 void Button::ShowPressed(bool pressed) {
+    const bool was = _pressed;
     _pressed = pressed && _interactable;
     if (Image* image = _swapImage.Get(); image != nullptr && _pressedSprite) {
         image->SetSprite(_pressed ? _pressedSprite : _normalSprite);
+    }
+    if (RectTransform* face = _face.Get(); face != nullptr && was != _pressed) {
+        face->SetAnchoredPosition(face->GetAnchoredPosition() +
+                                  (_pressed ? _faceShift : -_faceShift));
     }
 }
 

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+class RectTransform;
+
 // A clickable UI object: a press and release over it (on its raycast target graphics) invokes
 // the click listeners, unless the button is not interactable. With a pressed sprite, its image
 // shows that sprite from the press until the release.
@@ -27,6 +29,9 @@ public:
 
     // `image` shows `pressed` while the button is held down, and its own sprite otherwise.
     void SetPressedSprite(Image& image, std::shared_ptr<Sprite> pressed);
+    // `face` (what sits on the plate: a label, an icon) moves by `shift` while the button is held
+    // down, as the pressed picture's face sits lower on its lip.
+    void SetPressedFace(RectTransform& face, Vector2 shift);
     bool IsPressed() const { return _pressed; }
     // Called by the UI system when a press on this button begins and when it ends (released,
     // dragged away or cut short). It takes no part in event routing, so a button inside a scroll
@@ -44,6 +49,8 @@ private:
     Ref<Image> _swapImage;
     std::shared_ptr<Sprite> _normalSprite;
     std::shared_ptr<Sprite> _pressedSprite;
+    Ref<RectTransform> _face;
+    Vector2 _faceShift;
 };
 
 // A subscription to a button's click stream; it ends when this object is destroyed or

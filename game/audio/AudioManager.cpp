@@ -9,6 +9,7 @@
 #include "engine/core/Resources.h"
 #include "engine/core/Time.h"
 #include "game/audio/AudioSettings.h"
+#include "game/savedata/SoundSaveData.h"
 
 namespace game {
 namespace {
@@ -74,6 +75,7 @@ void ReportMissing(const std::vector<ClipPtr>& list, const std::vector<std::stri
 
 void AudioManager::Start() {
     _settings = AudioSettings::Read();
+    _mute = SoundSaveData::LoadMute();
     if (engine::GameObject* holder = _seAudioSourceObject.Get()) {
         for (int i = 0; i < _seAudioSourceCount; ++i) {
             auto& source = holder->AddComponent<engine::AudioSource>();
@@ -81,6 +83,7 @@ void AudioManager::Start() {
             _seAudioSourceList.emplace_back(source);
         }
     }
+    _seVolumeList.assign(_seAudioSourceList.size(), 0.0f);
     Append(_bgmClipList, engine::Resources::LoadAll<engine::AudioClip>("BGM"));
     Append(_seClipList, engine::Resources::LoadAll<engine::AudioClip>("SE"));
     ReportMissing(_bgmClipList, _requiredBgmClipNames, "BGM");
@@ -97,7 +100,8 @@ void AudioManager::PlayBgm(std::string_view clipName, bool isLoop, float startTi
     source->SetLoop(isLoop);
     source->SetClip(*clip);
     source->SetTime(startTime);
-    source->SetVolume(volume * _settings.musicVolume);
+    _bgmVolume = volume * _settings.musicVolume;
+    source->SetVolume(_mute ? 0.0f : _bgmVolume);
     source->Play();
 }
 
@@ -133,12 +137,13 @@ void AudioManager::PlaySe(std::string_view clipName, bool isLoop, float volume) 
     if (clip == nullptr) {
         return;
     }
-    for (const auto& ref : _seAudioSourceList) {
-        engine::AudioSource* source = ref.Get();
+    for (std::size_t i = 0; i < _seAudioSourceList.size(); ++i) {
+        engine::AudioSource* source = _seAudioSourceList[i].Get();
         if (source != nullptr && !source->IsPlaying()) {
             source->SetLoop(isLoop);
             source->SetClip(*clip);
-            source->SetVolume(volume * _settings.soundVolume);
+            _seVolumeList[i] = volume * _settings.soundVolume;
+            source->SetVolume(_mute ? 0.0f : _seVolumeList[i]);
             source->Play();
             return;
         }
@@ -177,6 +182,19 @@ void AudioManager::AddSeClip(const ClipPtr& clip) {
 
 void AudioManager::RemoveSeClip(std::string_view clipName) {
     RemoveClip(_seClipList, clipName);
+}
+
+void AudioManager::SetMute(bool mute) {
+    _mute = mute;
+    SoundSaveData::SaveMute(mute);
+    if (engine::AudioSource* source = _bgmAudioSource.Get()) {
+        source->SetVolume(mute ? 0.0f : _bgmVolume);
+    }
+    for (std::size_t i = 0; i < _seAudioSourceList.size(); ++i) {
+        if (engine::AudioSource* source = _seAudioSourceList[i].Get()) {
+            source->SetVolume(mute ? 0.0f : _seVolumeList[i]);
+        }
+    }
 }
 
 float AudioManager::GetBgmTime() const {

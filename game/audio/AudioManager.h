@@ -21,7 +21,8 @@ namespace game {
 // The one place the game plays sound through: one music source, a fixed pool of effect sources
 // made when the component starts, and the music and effect clips found by their exact names.
 // The player's music and sound volumes (settings "audio.musicVolume", "audio.soundVolume", 0-1)
-// scale every volume a caller asks for.
+// scale every volume a caller asks for; the player's mute (saved, restored at start) silences
+// both while it is on, and everything keeps playing underneath so that unmuting carries on.
 class AudioManager : public SingletonComponent<AudioManager> {
 public:
     using ClipPtr = std::shared_ptr<engine::AudioClip>;
@@ -41,6 +42,10 @@ public:
     void StopAllSe();
     void AddSeClip(const ClipPtr& clip);
     void RemoveSeClip(std::string_view clipName);
+
+    // Mutes or unmutes music and effects, those playing included, and saves the choice.
+    void SetMute(bool mute);
+    bool IsMute() const { return _mute; }
 
     // The music source's position in seconds.
     float GetBgmTime() const;
@@ -71,7 +76,11 @@ private:
     std::vector<ClipPtr> _bgmClipList;
     std::vector<ClipPtr> _seClipList;
     std::vector<engine::Ref<engine::AudioSource>> _seAudioSourceList;
+    // The volume each source was asked to play at, applied while not muted.
+    float _bgmVolume = 0.0f;
+    std::vector<float> _seVolumeList;
     AudioSettings _settings;
+    bool _mute = false;
 };
 
 }  // namespace game

@@ -9,6 +9,8 @@ namespace {
 constexpr float PicturePixelsPerReferencePixel = 2.0f;
 // Where a picture is missing: a plate in the kit's cream, so the layout still reads.
 constexpr engine::Color MissingPicture = palette::Cream;
+// How much lower a pressed plate's face sits: 7 picture pixels of its 10-pixel lip.
+constexpr float PressedFaceDrop = 3.5f;
 
 }  // namespace
 
@@ -62,15 +64,21 @@ engine::Button& MakePictureButton(const std::string& name, engine::Transform& pa
     engine::Image& plate = MakePicture(name, parent, path, position);
     plate.SetRaycastTarget(true);
     auto& button = plate.GetGameObject().AddComponent<engine::Button>();
+    // The plate's face sits above its lip: what it carries is centred on the face.
+    engine::RectTransform& face =
+        MakeRect("Face", plate.GetTransform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {0, 0}});
     if (auto pressed = LoadPicture(path + "_pressed")) {
         button.SetPressedSprite(plate, std::move(pressed));
+        button.SetPressedFace(face, {0, -PressedFaceDrop});
     }
     if (!label.empty()) {
-        // The plate's face sits above its lip: the label is centred on the face.
-        MakeDisplayText("Label", plate.GetTransform(),
-                        {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 3}, {0, 0}}, label, fontSize);
+        MakeDisplayText("Label", face, Stretch(), label, fontSize);
     }
     return button;
+}
+
+engine::RectTransform& ButtonFace(engine::Button& button) {
+    return static_cast<engine::RectTransform&>(button.GetTransform().GetChild(0));
 }
 
 }  // namespace game::ui_build

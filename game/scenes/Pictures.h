@@ -47,9 +47,12 @@ engine::Text& MakeDisplayText(const std::string& name, engine::Transform& parent
                               engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter);
 
 // A button of the kit ("primary", "secondary", "start", "close", "back", ...): the picture
-// UI/Button/button_<kind> with its pressed twin, centred on `position`, with a display-face label.
+// UI/Button/button_<kind> with its pressed twin, centred on `position`, with a display-face label
+// on its face (ButtonFace), which goes down with the plate while the button is held.
 engine::Button& MakePictureButton(const std::string& name, engine::Transform& parent,
                                   std::string_view kind, engine::Vector2 position,
                                   const std::string& label, int fontSize = 34);
+// The face of a kit button: what sits on the plate (its label, an icon) goes under it.
+engine::RectTransform& ButtonFace(engine::Button& button);
 
 }  // namespace game::ui_build

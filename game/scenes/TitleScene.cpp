@@ -1,3 +1,4 @@
+#include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScrollRect.h"
 #include "game/audio/AudioManager.h"
@@ -10,6 +11,7 @@
 #include "game/title/CharacterSkinNodeController.h"
 #include "game/title/NodeGridLayout.h"
 #include "game/title/SkinSelectViewController.h"
+#include "game/title/SoundToggleController.h"
 #include "game/title/StartViewController.h"
 #include "game/title/ThumbnailController.h"
 #include "game/title/TitleManager.h"
@@ -30,11 +32,17 @@ engine::Button& MakeIconButton(const std::string& name, engine::Transform& paren
     rect.SetAnchorMin(anchor);
     rect.SetAnchorMax(anchor);
     rect.SetAnchoredPosition(position);
-    ui_build::MakePicture("Icon", rect, "UI/Icon/icon_" + std::string(icon), {0, 3});
+    ui_build::MakePicture("Icon", ui_build::ButtonFace(button), "UI/Icon/icon_" + std::string(icon),
+                          {0, 0});
     if (!caption.empty()) {
         ui_build::MakeDisplayText("Caption", rect, Centered({0, -58}, {140, 34}), caption, 22);
     }
     return button;
+}
+
+// The icon that MakeIconButton put on the button's face.
+engine::Image& ButtonIcon(engine::Button& button) {
+    return *ui_build::ButtonFace(button).GetChild(0).GetGameObject().GetComponent<engine::Image>();
 }
 
 // The start view: logo, stage label, the start and skin buttons and the maker's pages.
@@ -98,8 +106,19 @@ SkinSelectViewController& BuildSkinView(engine::Transform& root) {
     // The preview stands on a small round of sky.
     ui_build::MakeStretchedPicture("PreviewGround", p, "UI/Skin/skin_card",
                                    Centered({0, 200}, {200, 200}));
-    list._playerSpriteRenderer =
+    engine::Image& preview =
         ui_build::MakeImage("Preview", p, Centered({0, 206}, {176, 176}), engine::Color::White());
+    list._playerSpriteRenderer = preview;
+    // The in-game climber's own animation: its idle cycle flips the preview's frames.
+    auto& animator = preview.GetGameObject().AddComponent<engine::Animator>();
+    animator.SetController("Anim/Player");
+    list._playerAnimator = animator;
+    engine::Ref<CharacterSelectController> owner = list;
+    animator.AddEventHandler("IdleAnimationEvent", list, [owner](const engine::AnimationEvent& e) {
+        if (CharacterSelectController* select = owner.Get()) {
+            select->IdleAnimationEvent(e.intParameter);
+        }
+    });
 
     engine::RectTransform& viewport =
         ui_build::MakeRect("Viewport", p, Centered({0, -120}, {500, 400}));
@@ -125,25 +144,6 @@ SkinSelectViewController& BuildSkinView(engine::Transform& root) {
     view.GetGameObject().SetActive(false);
     return controller;
 }
-
-// Music on or off for the session: pauses the out-game music and swaps the icon.
-class SoundToggle : public engine::Component {
-public:
-    void OnClick() {
-        _on = !_on;
-        if (AudioManager* audio = AudioManager::Instance()) {
-            _on ? audio->UnPauseBgm() : audio->PauseBgm();
-        }
-        if (engine::Image* icon = _icon.Get()) {
-            icon->SetSprite(
-                ui_build::LoadPicture(_on ? "UI/Icon/icon_sound_on" : "UI/Icon/icon_sound_off"));
-        }
-    }
-    engine::Ref<engine::Image> _icon;
-
-private:
-    bool _on = true;
-};
 
 }  // namespace
 
@@ -183,9 +183,11 @@ void BuildTitleScene(engine::Scene&) {
         engine::Color::White(), engine::TextAnchor::MiddleLeft);
 
     engine::Button& sound = MakeIconButton("SoundButton", root, "sound_on", {60, -50}, {0, 1});
-    auto& toggle = sound.GetGameObject().AddComponent<SoundToggle>();
-    toggle._icon = *sound.GetTransform().GetChild(0).GetGameObject().GetComponent<engine::Image>();
-    BindClick(sound, toggle, &SoundToggle::OnClick);
+    auto& toggle = sound.GetGameObject().AddComponent<SoundToggleController>();
+    toggle._icon = ButtonIcon(sound);
+    toggle._soundOnSprite = ui_build::LoadPicture("UI/Icon/icon_sound_on");
+    toggle._soundOffSprite = ui_build::LoadPicture("UI/Icon/icon_sound_off");
+    BindClick(sound, toggle, &SoundToggleController::OnClickButton);
 
     auto& manager = engine::GameObject::Create("TitleManager");
     auto& title = manager.AddComponent<TitleManager>();

@@ -57,7 +57,7 @@ NumberSpriteController& MakeDigits(const std::string& name, engine::Transform& p
     constexpr float Pitch = 42.0f;
     engine::RectTransform& row = ui_build::MakeRect(name, parent, Centered(centre, {170, 60}));
     auto& number = row.GetGameObject().AddComponent<NumberSpriteController>();
-    for (int v = 0; v <= 9; ++v) {
+    for (int v = 0; v <= 10; ++v) {  // the eleventh picture shows 10 in one cell
         number._numberSpriteList.push_back(LoadPicture("UI/Number/number_" + std::to_string(v)));
     }
     for (int i = 0; i < Digits; ++i) {

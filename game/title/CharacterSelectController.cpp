@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/anim/Animator.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "game/masterdata/CharacterSkinMasterData.h"
@@ -50,11 +51,23 @@ void CharacterSelectController::ChangeSkin(
         }
     }
     CharacterSkinSaveData::SaveSelectCharacterSkinId(characterSkinMasterData->Id());
-    if (engine::Image* preview = _playerSpriteRenderer.Get()) {
-        const auto frames =
-            CharacterSpriteLoader::LoadSpriteList(characterSkinMasterData->Id(), "Idle", 1);
-        preview->SetSprite(frames.empty() ? nullptr : frames.front());
+    _previewSpriteList =
+        CharacterSpriteLoader::LoadSpriteList(characterSkinMasterData->Id(), "Idle", 1);
+    IdleAnimationEvent(0);
+    // The new skin breathes from the start of its cycle.
+    if (engine::Animator* animator = _playerAnimator.Get()) {
+        animator->Play("Idle", 0, 0.0f);
     }
+}
+
+void CharacterSelectController::IdleAnimationEvent(int index) {
+    engine::Image* preview = _playerSpriteRenderer.Get();
+    if (preview == nullptr) {
+        return;
+    }
+    const auto count = static_cast<int>(_previewSpriteList.size());
+    preview->SetSprite(count == 0 ? nullptr
+                                  : _previewSpriteList[((index % count) + count) % count]);
 }
 
 }  // namespace game

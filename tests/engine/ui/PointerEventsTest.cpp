@@ -170,22 +170,29 @@ TEST_F(PointerEventsTest, PressedSpriteShowsWhileTheButtonIsHeld) {
     auto* image = button.GetGameObject().GetComponent<engine::Image>();
     image->SetSprite(normal);
     button.SetPressedSprite(*image, pressed);
+    // The label on the plate goes down with it while held.
+    engine::GameObject& face = ui_test::MakeBox("face", button.GetGameObject(), {0, 2}, {});
+    button.SetPressedFace(Rect(face), {0.0f, -3.5f});
+    const auto shows = [&](const std::shared_ptr<engine::Sprite>& sprite) {
+        EXPECT_EQ(image->GetSprite(), sprite);
+        EXPECT_FLOAT_EQ(Rect(face).GetAnchoredPosition().y, sprite == pressed ? -1.5f : 2.0f);
+    };
     Frame();
     const Vector2 at = Rect(button.GetGameObject()).GetWorldRect().Center();
 
     Pointer(Phase::Down, at);
-    EXPECT_EQ(image->GetSprite(), pressed);
+    shows(pressed);
     Pointer(Phase::Up, at);
-    EXPECT_EQ(image->GetSprite(), normal);
+    shows(normal);
     EXPECT_EQ(clicks, 1);
 
     Pointer(Phase::Down, at);
     Pointer(Phase::Up, {5.0f, 5.0f});  // released elsewhere: no click, the look still returns
-    EXPECT_EQ(image->GetSprite(), normal);
+    shows(normal);
 
     Pointer(Phase::Down, at);
     Pointer(Phase::Move, {at.x, at.y + 80.0f});
-    EXPECT_EQ(image->GetSprite(), normal);
+    shows(normal);
     EXPECT_GT(Rect(content).GetAnchoredPosition().y, 0.0f);
     Pointer(Phase::Up, {at.x, at.y + 80.0f});
     EXPECT_EQ(clicks, 1);
@@ -193,8 +200,20 @@ TEST_F(PointerEventsTest, PressedSpriteShowsWhileTheButtonIsHeld) {
     // Not interactable: no pressed look either.
     button.SetInteractable(false);
     Pointer(Phase::Down, at);
-    EXPECT_EQ(image->GetSprite(), normal);
+    shows(normal);
     Pointer(Phase::Up, at);
+
+    // Switched off while held: the face comes back up once, not twice.
+    button.SetInteractable(true);
+    Frames(600);  // the list has come to rest after the drag
+    const Vector2 still = Rect(button.GetGameObject()).GetWorldRect().Center();
+    Pointer(Phase::Down, still);
+    shows(pressed);
+    button.GetGameObject().SetActive(false);
+    button.GetGameObject().SetActive(true);
+    shows(normal);
+    Pointer(Phase::Up, still);
+    shows(normal);
 }
 
 TEST_F(PointerEventsTest, ScrollViewDragsItsContentAndSpringsBackAtTheEnds) {

@@ -6,6 +6,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/Settings.h"
 #include "game/audio/AudioManager.h"
 #include "support/EngineFixture.h"
@@ -27,8 +28,12 @@ protected:
         WriteSilentWav(_root.Path() / "SE" / "Se_Short.wav", 0.1);
         engine::Resources::SetRoot(_root.Path());
         UseSettings("{}");
+        engine::PreferenceStore::Open(_data.Path());  // the saved mute
     }
-    ~AudioManagerTest() override { engine::Settings::Reset(); }
+    ~AudioManagerTest() override {
+        engine::PreferenceStore::Close();
+        engine::Settings::Reset();
+    }
 
     // The audio settings with the player's file `overrides` laid over the defaults.
     static void UseSettings(const std::string& overrides) {
@@ -54,6 +59,7 @@ protected:
     }
 
     testing_support::TempDirectory _root;
+    testing_support::TempDirectory _data;
 };
 
 }  // namespace audio_test

@@ -201,6 +201,34 @@ TEST_F(AudioManagerTest, VolumesFollowThePlayersSettings) {
     EXPECT_FLOAT_EQ(Pool(manager, 0).GetVolume(), 0.15f);
 }
 
+// The mute silences what plays and what starts while it is on, keeps everything playing
+// underneath, gives back the asked volumes when it goes off, and is saved for the next start.
+TEST_F(AudioManagerTest, MuteSilencesMusicAndEffectsAndIsRestoredAtTheNextStart) {
+    UseSettings(R"({"audio": {"musicVolume": 0.5, "soundVolume": 0.25}})");
+    auto& manager = MakeManager(2);
+    manager.PlayBgm("Music_A");
+    manager.PlaySe("Se_Long", false, 0.6f);
+    manager.SetMute(true);
+    manager.PlaySe("Se_Jump", false, 1.0f);
+    EXPECT_FLOAT_EQ(Music(manager).GetVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(Pool(manager, 0).GetVolume(), 0.0f);
+    EXPECT_FLOAT_EQ(Pool(manager, 1).GetVolume(), 0.0f);
+    EXPECT_TRUE(Music(manager).IsPlaying() && Pool(manager, 0).IsPlaying());
+
+    manager.SetMute(false);
+    EXPECT_FLOAT_EQ(Music(manager).GetVolume(), 0.5f);
+    EXPECT_FLOAT_EQ(Pool(manager, 0).GetVolume(), 0.15f);
+    EXPECT_FLOAT_EQ(Pool(manager, 1).GetVolume(), 0.25f);
+
+    manager.SetMute(true);
+    engine::Destroy(manager.GetGameObject());
+    Frame();
+    auto& next = MakeManager();  // a later launch on the same saved data
+    EXPECT_TRUE(next.IsMute());
+    next.PlayBgm("Music_B");
+    EXPECT_FLOAT_EQ(Music(next).GetVolume(), 0.0f);
+}
+
 TEST_F(AudioManagerTest, AVolumeOutOfRangeIsReportedAndTheDefaultUsed) {
     UseSettings(R"({"audio": {"musicVolume": 3.0}})");
     auto& manager = MakeManager();

@@ -1,25 +1,32 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/SceneManager.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/audio/AudioManager.h"
 #include "game/frame/DialogManager.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/SceneTransitionManager.h"
 #include "game/masterdata/CharacterSkinMasterData.h"
 #include "game/savedata/CharacterSkinSaveData.h"
+#include "game/savedata/SoundSaveData.h"
 #include "game/savedata/StandardSaveData.h"
 #include "game/scenes/GameScenes.h"
 #include "game/title/CharacterSelectController.h"
 #include "game/title/CharacterSkinNodeController.h"
+#include "game/title/CharacterSpriteLoader.h"
 #include "game/title/NoPointDialog.h"
 #include "game/title/PurchaseDialog.h"
 #include "game/title/SkinSelectViewController.h"
+#include "game/title/SoundToggleController.h"
 #include "game/title/StartViewController.h"
 #include "game/title/ThumbnailController.h"
 #include "game/title/TitleManager.h"
@@ -174,6 +181,63 @@ TEST_F(TitleTest, NoAndTooFewPointsChangeNothing) {
     EXPECT_TRUE(Tagged(Node(3)));
     EXPECT_TRUE(Tagged(Node(4)));
     EXPECT_TRUE(Marked(Node(1)));
+}
+
+// The preview breathes through the selected skin's idle frames, and a new selection brings its
+// own frames from the first.
+TEST_F(TitleTest, ThePreviewPlaysTheSelectedSkinsIdleFrames) {
+    StandardSaveData::SavePoint(50);
+    RunToTitle();
+    Title().ChangeView(TitleViewType::Skin);
+    const CharacterSelectController& list =
+        *Title()._skinSelectViewController->_characterSelectController;
+    const auto shown = [&](int skinId) {
+        std::vector<int> frames;
+        const auto idle = CharacterSpriteLoader::LoadSpriteList(skinId, "idle", 1);
+        for (int f = 0; f < 80; ++f) {  // more than one 1.2 s cycle
+            Frame();
+            const auto at =
+                std::find(idle.begin(), idle.end(), list._playerSpriteRenderer->GetSprite());
+            frames.push_back(at == idle.end() ? -1 : static_cast<int>(at - idle.begin()));
+        }
+        return frames;
+    };
+    const std::vector<int> first = shown(1);
+    EXPECT_EQ(std::count(first.begin(), first.end(), -1), 0) << "only skin 1's frames";
+    for (int index = 0; index < 4; ++index) {
+        EXPECT_NE(std::find(first.begin(), first.end(), index), first.end()) << "frame " << index;
+    }
+    Node(2).OnClickButton();
+    EXPECT_EQ(list._playerSpriteRenderer->GetSprite(),
+              CharacterSpriteLoader::LoadSpriteList(2, "idle", 1).front());
+    const std::vector<int> second = shown(2);
+    EXPECT_EQ(std::count(second.begin(), second.end(), -1), 0) << "only skin 2's frames";
+    EXPECT_EQ(second.front(), 0);
+}
+
+// The sound switch mutes music and effects, shows it, and the next launch starts muted.
+TEST_F(TitleTest, TheSoundToggleMutesEverythingAndTheChoiceIsKept) {
+    SoundSaveData::SaveMute(true);
+    RunToTitle();
+    auto* toggle = FindObjectOfType<SoundToggleController>();
+    ASSERT_NE(toggle, nullptr);
+    AudioManager& audio = *AudioManager::Instance();
+    EXPECT_TRUE(audio.IsMute()) << "restored from the last launch";
+    EXPECT_EQ(toggle->_icon->GetSprite(), toggle->_soundOffSprite);
+    EXPECT_FLOAT_EQ(audio._bgmAudioSource->GetVolume(), 0.0f);
+
+    toggle->OnClickButton();
+    EXPECT_FALSE(audio.IsMute());
+    EXPECT_FALSE(SoundSaveData::LoadMute());
+    EXPECT_EQ(toggle->_icon->GetSprite(), toggle->_soundOnSprite);
+    EXPECT_GT(audio._bgmAudioSource->GetVolume(), 0.0f);
+
+    toggle->OnClickButton();
+    EXPECT_TRUE(SoundSaveData::LoadMute());
+    audio.PlaySe("Se_Jump");
+    for (const auto& source : audio.SeSources()) {
+        EXPECT_FLOAT_EQ(source->GetVolume(), 0.0f);
+    }
 }
 
 TEST_F(TitleTest, StartLoadsTheRunOnceAfterTheFade) {

@@ -63,8 +63,13 @@ BUTTONS = {
 
 
 def digit(ch):
+    """One digit in its cell; a two-digit value ("10") is squeezed into the same cell."""
     w, h = 40, 56
     s, c = D.surface(w * X, h * X)
+    if len(ch) > 1:
+        c.translate(w * X / 2, 0)
+        c.scale(0.56, 1)
+        c.translate(-w * X / 2, 0)
     g = cairo.LinearGradient(0, h * X * 0.2, 0, h * X * 0.85)
     g.add_color_stop_rgb(0, 1, 1, 1)
     g.add_color_stop_rgb(1, *P.shade(P.SUN, 1.35))
@@ -390,7 +395,7 @@ def build(out):
             suffix = "_pressed" if pressed else ""
             out.png("assets/UI/Button/button_%s%s.png" % (kind, suffix),
                     button(w, h, rgb, pressed, glyph), "%d x %d" % (w, h))
-    for d in range(10):
+    for d in range(11):
         out.png("assets/UI/Number/number_%d.png" % d, digit(str(d)), "40 x 56")
     for name in I.ICONS:
         out.png("assets/UI/Icon/icon_%s.png" % name, icon(name), "64 x 64")
