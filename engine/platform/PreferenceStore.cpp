@@ -48,6 +48,7 @@ struct StoreState {
     std::deque<PendingWrite> pending;
     std::string unsavedReason;  // why progress cannot be saved at the moment (empty: it can)
     bool memoryOnly = false;
+    int batchDepth = 0;  // open batches: writes wait for the outermost one to close
 };
 
 StoreState& State() {
@@ -314,7 +315,7 @@ void Write(PendingWrite write) {
     }
     const bool waiting = !pending.empty();
     pending.push_back(std::move(write));
-    if (!waiting) {
+    if (!waiting && State().batchDepth == 0) {
         Flush(kWriteAttemptMs);  // otherwise it goes with the others, in the next Update
     }
 }
@@ -485,7 +486,19 @@ void PreferenceStore::Close() {
 }
 
 void PreferenceStore::Update() {
-    Flush(kWriteAttemptMs);
+    if (State().batchDepth == 0) {
+        Flush(kWriteAttemptMs);
+    }
+}
+
+PreferenceStore::Batch::Batch() {
+    ++State().batchDepth;
+}
+
+PreferenceStore::Batch::~Batch() {
+    if (--State().batchDepth == 0) {
+        Flush(kWriteAttemptMs);
+    }
 }
 
 std::string PreferenceStore::UnsavedReason() {

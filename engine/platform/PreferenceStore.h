@@ -90,6 +90,16 @@ public:
     // already sees it. Update (once per frame) tries the waiting writes again; Close waits a few
     // seconds for them and reports what is lost.
     static void Update();
+
+    // While a batch lives, writes wait in memory (reads see them); when the outermost batch ends
+    // they go to disk together in one transaction, so that a kill keeps all of them or none.
+    class Batch {
+    public:
+        Batch();
+        ~Batch();
+        Batch(const Batch&) = delete;
+        Batch& operator=(const Batch&) = delete;
+    };
     // Why progress cannot be saved at the moment, for the player; empty when it can. Set while
     // writes wait and while the store is in memory only.
     static std::string UnsavedReason();

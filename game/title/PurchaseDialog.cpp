@@ -2,6 +2,7 @@
 
 #include <string>
 
+#include "engine/platform/PreferenceStore.h"
 #include "engine/ui/Text.h"
 #include "game/frame/DialogManager.h"
 #include "game/savedata/StandardSaveData.h"
@@ -40,9 +41,14 @@ void PurchaseDialog::OnClickYesButton() {
     if (!_dialogArg || !_dialogArg->PurchasedAction) {
         return;
     }
-    StandardSaveData::SavePoint(
-        Minus(StandardSaveData::LoadPoint(), _dialogArg->ThumbnailData.Price));
-    _dialogArg->PurchasedAction();
+    {
+        // The points paid and the skin they bought reach the disk together: a kill in between
+        // must not leave the points gone and the skin not owned.
+        engine::PreferenceStore::Batch purchase;
+        StandardSaveData::SavePoint(
+            Minus(StandardSaveData::LoadPoint(), _dialogArg->ThumbnailData.Price));
+        _dialogArg->PurchasedAction();
+    }
     if (DialogManager* dialogs = DialogManager::Instance()) {
         dialogs->Close(*this);
     }

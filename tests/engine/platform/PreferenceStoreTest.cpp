@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <fstream>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/PreferenceStore.h"
@@ -104,6 +105,37 @@ TEST_F(PreferenceStoreTest, ListsAndReplacesEntries) {
     EXPECT_TRUE(PreferenceStore::ReplaceAll(replacement));
     Reopen();
     EXPECT_EQ(*PreferenceStore::Entries(), replacement);
+}
+
+// A batch's writes are read at once but reach the disk only together, when the outermost batch
+// ends: another reader of the file sees none of them before and all of them after.
+TEST_F(PreferenceStoreTest, ABatchWritesEverythingAtOnceWhenItEnds) {
+    PreferenceStore::SetInt("point", 50);
+    const auto onDisk = [this](std::string_view key) {
+        PreferenceSnapshot snapshot;
+        std::string error;
+        EXPECT_EQ(PreferenceStore::ReadSnapshot(_dir.Path(), snapshot, error), SnapshotStatus::Read)
+            << error;
+        const auto it = std::find_if(snapshot.entries.begin(), snapshot.entries.end(),
+                                     [key](const PreferenceEntry& e) { return e.key == key; });
+        return it == snapshot.entries.end() ? std::optional<std::int32_t>{} : it->intValue;
+    };
+    {
+        PreferenceStore::Batch outer;
+        PreferenceStore::SetInt("point", 0);
+        {
+            PreferenceStore::Batch inner;
+            PreferenceStore::SetInt("skin", 3);
+        }
+        PreferenceStore::Update();  // a frame's retry does not cut a batch short
+        EXPECT_EQ(PreferenceStore::GetInt("point"), 0);
+        EXPECT_EQ(PreferenceStore::GetInt("skin"), 3);
+        EXPECT_EQ(onDisk("point"), 50);
+        EXPECT_EQ(onDisk("skin"), std::nullopt);
+    }
+    EXPECT_EQ(PreferenceStore::PendingWrites(), 0u);
+    EXPECT_EQ(onDisk("point"), 0);
+    EXPECT_EQ(onDisk("skin"), 3);
 }
 
 TEST_F(PreferenceStoreTest, OpensTheDataDirectoryWhenUsedBeforeOpen) {
