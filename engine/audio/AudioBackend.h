@@ -5,6 +5,7 @@
 #include <memory>
 
 #include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioStream.h"
 
 namespace engine {
 
@@ -18,6 +19,9 @@ public:
     // Starts (or restarts) a voice; returns its id (0: none could be had).
     virtual int Start(std::shared_ptr<const AudioSamples> samples, double startSeconds, bool loop,
                       float volume) = 0;
+    // Starts a voice that plays the stream as its frames arrive (silence while it has none) until
+    // stopped; returns its id (0: none could be had).
+    virtual int StartStream(std::shared_ptr<AudioStream> stream, float volume) = 0;
     virtual void Stop(int voice) = 0;
     virtual void SetPaused(int voice, bool paused) = 0;
     virtual void SetVolume(int voice, float volume) = 0;
@@ -28,6 +32,7 @@ class NullAudioBackend : public AudioBackend {
 public:
     bool PlaysSamples() const override { return false; }
     int Start(std::shared_ptr<const AudioSamples>, double, bool, float) override { return 0; }
+    int StartStream(std::shared_ptr<AudioStream>, float) override { return 0; }
     void Stop(int) override {}
     void SetPaused(int, bool) override {}
     void SetVolume(int, float) override {}

@@ -12,11 +12,7 @@ namespace engine {
 namespace {
 
 AudioBackend* BackendIfAny() {
-    if (!Engine::Exists()) {
-        return nullptr;
-    }
-    auto* system = Engine::Current().FindSystem<AudioSystem>();
-    return system != nullptr ? &system->Backend() : nullptr;
+    return AudioSystem::FindBackend();
 }
 
 }  // namespace

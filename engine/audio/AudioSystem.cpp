@@ -5,6 +5,7 @@
 #include "engine/audio/AudioBackend.h"
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Time.h"
 
 namespace engine {
@@ -26,6 +27,19 @@ bool AudioSystem::OpenDevice() {
     _backend = std::move(device);
     _device = true;
     return true;
+}
+
+void AudioSystem::SetBackend(std::unique_ptr<AudioBackend> backend) {
+    _device = false;
+    _backend = backend ? std::move(backend) : std::make_unique<NullAudioBackend>();
+}
+
+AudioBackend* AudioSystem::FindBackend() {
+    if (!Engine::Exists()) {
+        return nullptr;
+    }
+    auto* system = Engine::Current().FindSystem<AudioSystem>();
+    return system != nullptr ? &system->Backend() : nullptr;
 }
 
 bool AudioSystem::HasDevice() const {

@@ -24,6 +24,11 @@ public:
     bool OpenDevice();
     bool HasDevice() const;
     AudioBackend& Backend() { return *_backend; }
+    // Plays through `backend` from now on (tests record what would sound); nullptr restores the
+    // null backend.
+    void SetBackend(std::unique_ptr<AudioBackend> backend);
+    // The running engine's backend, if it has an audio system.
+    static AudioBackend* FindBackend();
 
     void RequestLoad(std::shared_ptr<AudioClip> clip);
     void AddSource(AudioSource& source);

@@ -50,28 +50,31 @@ public:
         if (!samples || samples->Frames() == 0) {
             return 0;
         }
-        SDL_LockAudioDevice(_device);
-        int id = 0;
-        for (int i = 0; i < MaxVoices; ++i) {
-            if (!_voices[i].samples) {
-                Voice& v = _voices[i];
-                v.samples = std::move(samples);
-                v.cursor = std::min<std::size_t>(
-                    static_cast<std::size_t>(std::max(0.0, startSeconds) * AudioSamples::Rate),
-                    v.samples->Frames());
-                v.loop = loop;
-                v.paused = false;
-                v.volume = std::clamp(volume, 0.0f, 1.0f);
-                id = i + 1;
-                break;
-            }
+        return StartVoice([&](Voice& v) {
+            v.samples = std::move(samples);
+            v.cursor = std::min<std::size_t>(
+                static_cast<std::size_t>(std::max(0.0, startSeconds) * AudioSamples::Rate),
+                v.samples->Frames());
+            v.loop = loop;
+            v.volume = std::clamp(volume, 0.0f, 1.0f);
+        });
+    }
+
+    int StartStream(std::shared_ptr<AudioStream> stream, float volume) override {
+        if (!stream) {
+            return 0;
         }
-        SDL_UnlockAudioDevice(_device);
-        return id;
+        return StartVoice([&](Voice& v) {
+            v.stream = std::move(stream);
+            v.volume = std::clamp(volume, 0.0f, 1.0f);
+        });
     }
 
     void Stop(int voice) override {
-        WithVoice(voice, [](Voice& v) { v.samples.reset(); });
+        WithVoice(voice, [](Voice& v) {
+            v.samples.reset();
+            v.stream.reset();
+        });
     }
     void SetPaused(int voice, bool paused) override {
         WithVoice(voice, [&](Voice& v) { v.paused = paused; });
@@ -91,11 +94,31 @@ public:
 private:
     struct Voice {
         std::shared_ptr<const AudioSamples> samples;
+        std::shared_ptr<AudioStream> stream;
         std::size_t cursor = 0;  // frames
         bool loop = false;
         bool paused = false;
         float volume = 1.0f;
     };
+
+    bool IsFree(const Voice& v) const { return !v.samples && !v.stream; }
+
+    // Sets up the first free voice with `init`; its id, or 0 when all are busy.
+    template <class F>
+    int StartVoice(F&& init) {
+        SDL_LockAudioDevice(_device);
+        int id = 0;
+        for (int i = 0; i < MaxVoices; ++i) {
+            if (IsFree(_voices[i])) {
+                _voices[i] = Voice{};
+                init(_voices[i]);
+                id = i + 1;
+                break;
+            }
+        }
+        SDL_UnlockAudioDevice(_device);
+        return id;
+    }
 
     template <class F>
     void WithVoice(int voice, F&& f) {
@@ -112,7 +135,14 @@ private:
         std::fill(out, out + count, 0.0f);
         const std::size_t frames = count / AudioSamples::Channels;
         for (Voice& v : _voices) {
-            if (!v.samples || v.paused) {
+            if (v.paused) {
+                continue;
+            }
+            if (v.stream) {
+                MixStream(*v.stream, v.volume, out, frames);
+                continue;
+            }
+            if (!v.samples) {
                 continue;
             }
             const std::size_t total = v.samples->Frames();
@@ -135,6 +165,26 @@ private:
         }
     }
 
+    // Adds what the stream has (up to `frames`) to the mix; silence where it has run dry.
+    void MixStream(AudioStream& stream, float volume, float* out, std::size_t frames) {
+        const float gain = volume / 32768.0f;
+        std::size_t done = 0;
+        while (done < frames) {
+            const std::size_t want = std::min(frames - done, StreamBatchFrames);
+            const std::size_t got = stream.Read(std::span(_streamScratch).first(want * 2));
+            for (std::size_t i = 0; i < got * 2; ++i) {
+                out[done * 2 + i] += static_cast<float>(_streamScratch[i]) * gain;
+            }
+            if (got < want) {
+                break;
+            }
+            done += got;
+        }
+    }
+
+    static constexpr std::size_t StreamBatchFrames =
+        4096;  // a whole device period at once: the stream's clock counts on it
+    std::array<std::int16_t, StreamBatchFrames * AudioSamples::Channels> _streamScratch{};
     SDL_AudioDeviceID _device = 0;
     std::array<Voice, MaxVoices> _voices{};
 };

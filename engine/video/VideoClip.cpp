@@ -4,10 +4,14 @@
 #include <SDL_image.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
+#include "engine/core/StringUtil.h"
+#include "engine/video/MediaSource.h"
+#include "engine/video/WebmReader.h"
 
 namespace engine {
 
@@ -20,26 +24,71 @@ VideoClip::VideoClip(std::string name, std::vector<std::shared_ptr<Texture>> fra
         _length += d;
         _ends.push_back(_length);
     }
+    if (!_frames.empty()) {
+        _width = _frames.front()->GetWidth();
+        _height = _frames.front()->GetHeight();
+    }
 }
 
-int VideoClip::GetWidth() const {
-    return _frames.empty() ? 0 : _frames.front()->GetWidth();
+VideoClip::VideoClip(Streamed, std::string name, std::filesystem::path path)
+    : _name(std::move(name)), _path(std::move(path)) {}
+
+std::size_t VideoClip::GetFrameCount() const {
+    if (IsStreamed()) {
+        return static_cast<std::size_t>(std::llround(_length * _frameRate));
+    }
+    return _frames.size();
 }
-int VideoClip::GetHeight() const {
-    return _frames.empty() ? 0 : _frames.front()->GetHeight();
+
+double VideoClip::GetFrameRate() const {
+    if (IsStreamed() || _length <= 0.0) {
+        return _frameRate;
+    }
+    return static_cast<double>(_frames.size()) / _length;
 }
 
 std::size_t VideoClip::FrameIndexAt(double seconds) const {
+    if (IsStreamed()) {
+        const double frame = std::floor(std::max(0.0, seconds) * _frameRate);
+        return std::min(static_cast<std::size_t>(frame),
+                        std::max<std::size_t>(GetFrameCount(), 1) - 1);
+    }
     const auto it = std::upper_bound(_ends.begin(), _ends.end(), seconds);
     return std::min<std::size_t>(static_cast<std::size_t>(it - _ends.begin()), _frames.size() - 1);
 }
 
 const Texture& VideoClip::FrameAt(double seconds) const {
+    if (_frames.empty()) {
+        static const Texture none(0, 0);
+        return none;
+    }
     return *_frames[FrameIndexAt(seconds)];
+}
+
+std::shared_ptr<VideoClip> VideoClip::LoadWebm(const std::filesystem::path& path,
+                                               std::string name) {
+    std::string error;
+    auto source = OpenMediaFile(path, error);
+    auto reader = source ? WebmReader::Open(std::move(source), false, error) : nullptr;
+    if (!reader) {
+        Log::Error("cannot load video " + path.string() + ": " + error);
+        return nullptr;
+    }
+    const WebmInfo& info = reader->Info();
+    auto clip = std::shared_ptr<VideoClip>(new VideoClip(Streamed{}, std::move(name), path));
+    clip->_width = info.width;
+    clip->_height = info.height;
+    clip->_frameRate = info.frameRate;
+    clip->_length = info.length;
+    clip->_hasSound = info.hasSound;
+    return clip;
 }
 
 std::shared_ptr<VideoClip> VideoClip::LoadFile(const std::filesystem::path& path,
                                                std::string name) {
+    if (ToLowerAscii(path.extension().string()) == ".webm") {
+        return LoadWebm(path, std::move(name));
+    }
     IMG_Animation* anim = IMG_LoadAnimation(path.string().c_str());
     if (anim == nullptr || anim->count <= 0) {
         Log::Error("cannot load video " + path.string() + ": " +
@@ -83,7 +132,7 @@ void RegisterVideoLoaders() {
         return;
     }
     registered = true;
-    Resources::RegisterLoader<VideoClip>({".gif", ".webp"}, [](const ResourceFile& f) {
+    Resources::RegisterLoader<VideoClip>({".gif", ".webp", ".webm"}, [](const ResourceFile& f) {
         return VideoClip::LoadFile(f.path, f.name);
     });
 }
