@@ -357,7 +357,7 @@ WebmReader::Result WebmReader::Finish() {
     const double slack = 0.25 + 1.0 / _info.frameRate;
     if (_info.length > 0.0 && reached + slack < _info.length) {
         return Fail("it ends at " + Seconds(reached) + " of its " + Seconds(_info.length) +
-                    ": the file is cut short");
+                    " (the file is cut short)");
     }
     return Result::End;
 }
