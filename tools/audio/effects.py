@@ -180,13 +180,18 @@ EFFECTS = {
 }
 
 
-def write_effect(name, made, out_path, report):
+def finished(made):
+    """The effect's samples as the game plays them: at its loudness, under the ceiling."""
     make, target = made
     x = make()
     # A few milliseconds of fade at the end so that nothing is cut off with a click.
     fade = min(len(x), int(0.005 * RATE))
     x[-fade:] *= np.linspace(1.0, 0.0, fade)[:, None]
     x *= 10 ** ((target - integrated_lufs(x, RATE)) / 20)
-    x = render.limit(x, render.CEILING, circular=False)
+    return render.limit(x, render.CEILING, circular=False)
+
+
+def write_effect(name, made, out_path, report):
+    x = finished(made)
     render.encode(x, out_path, quality=5)
     report(name, len(x) / RATE, integrated_lufs(x, RATE), np.max(np.abs(x)))

@@ -89,17 +89,23 @@ def limit(x, ceiling, circular, release_seconds=0.08, lookahead_seconds=0.005):
     return y[n:2 * n] if circular else y
 
 
+def write_wav(x, path):
+    """Stereo samples in -1..1 as a 16-bit WAV file at RATE."""
+    wavfile.write(path, RATE, np.clip(np.round(x * 32767), -32767, 32767).astype(np.int16))
+
+
 def encode(x, out_path, bitrate=None, quality=None):
-    pcm = np.clip(np.round(x * 32767), -32767, 32767).astype(np.int16)
     with tempfile.TemporaryDirectory() as tmp:
         wav = os.path.join(tmp, "out.wav")
-        wavfile.write(wav, RATE, pcm)
+        write_wav(x, wav)
         args = ["oggenc", "-Q", "-o", out_path]
         args += ["-b", str(bitrate)] if bitrate else ["-q", str(quality)]
         subprocess.run(args + [wav], check=True)
 
 
-def render_piece(piece, out_path, report):
+def render_samples(piece):
+    """The piece as stereo samples at RATE: rendered, with its hall, at the music's loudness and
+    under the ceiling (a loop stays seamless)."""
     with tempfile.TemporaryDirectory() as tmp:
         mid = os.path.join(tmp, piece.name + ".mid")
         wav = os.path.join(tmp, piece.name + ".wav")
@@ -124,7 +130,11 @@ def render_piece(piece, out_path, report):
             x[-fade:] *= np.linspace(1.0, 0.0, fade)[:, None] ** 2
 
     gain_db = MUSIC_LUFS - integrated_lufs(x, RATE)
-    x = limit(x * 10 ** (gain_db / 20), CEILING, circular=piece.loop)
+    return limit(x * 10 ** (gain_db / 20), CEILING, circular=piece.loop)
+
+
+def render_piece(piece, out_path, report):
+    x = render_samples(piece)
     if piece.loop:
         encode(x, out_path, bitrate=96)
     else:
