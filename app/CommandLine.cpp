@@ -141,6 +141,7 @@ std::string UsageText() {
            "                     until stage 1 comes round again; with --scene 4, one run\n"
            "  --autoplay=miss    the same, missing once on purpose first (and continuing)\n"
            "  --autoplay=shop    the same, buying the cheapest affordable skin on the title\n"
+           "  --autoplay=decline the same, missing once on purpose and declining the continue\n"
            "  --debug-panel      show the developer panel's switch in every scene\n"
            "  --startup-probe N  (benchmarks) print the monotonic time of scene N's first frame, "
            "then quit\n"
@@ -217,6 +218,8 @@ std::optional<CommandLine> ParseCommandLine(const std::vector<std::string>& args
             cl.autoplay = 2;
         } else if (a == "--autoplay=shop") {
             cl.autoplay = 3;
+        } else if (a == "--autoplay=decline") {
+            cl.autoplay = 4;
         } else if (a == "--offline") {
             cl.offline = true;
         } else if (a == "--debug-panel") {

@@ -61,13 +61,10 @@ nlohmann::json GameStateJson() {
         game["run"] = run;
     }
     if (const auto* bot = engine::FindObjectOfType<game::AutoplayBot>()) {
-        game["autoplay"] = {{"jumps", bot->Jumps()},
-                            {"misses", bot->Misses()},
-                            {"clears", bot->Clears()},
-                            {"runPoints", bot->RunPoints()},
-                            {"spentPoints", bot->SpentPoints()},
-                            {"purchases", bot->Purchases()},
-                            {"lastSkin", bot->LastSkin()}};
+        game["autoplay"] = {{"jumps", bot->Jumps()},           {"misses", bot->Misses()},
+                            {"clears", bot->Clears()},         {"runPoints", bot->RunPoints()},
+                            {"lostPoints", bot->LostPoints()}, {"spentPoints", bot->SpentPoints()},
+                            {"purchases", bot->Purchases()},   {"lastSkin", bot->LastSkin()}};
     }
     if (const auto* ads =
             dynamic_cast<const engine::LocalAdNetwork*>(engine::AdMediationSdk::CurrentIfAny())) {

@@ -114,7 +114,8 @@ int main(int argc, char** argv) {
         return 1;  // the input system logged which file and what is wrong
     }
     game::RequestDebugPanel(cl.debugPanel);
-    game::RegisterGameScenes({firstScene, cl.autoplay == 3   ? game::AutoplayMode::Shop
+    game::RegisterGameScenes({firstScene, cl.autoplay == 4   ? game::AutoplayMode::Decline
+                                          : cl.autoplay == 3 ? game::AutoplayMode::Shop
                                           : cl.autoplay == 2 ? game::AutoplayMode::Miss
                                           : cl.autoplay == 1 ? game::AutoplayMode::Play
                                                              : game::AutoplayMode::Off});

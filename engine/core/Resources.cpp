@@ -121,6 +121,22 @@ std::optional<std::size_t> FindIndex(std::type_index type, std::string_view path
     return std::nullopt;
 }
 
+// The files in the folder and its subfolders, in path order.
+std::vector<std::size_t> IndicesIn(std::string_view folder) {
+    std::string prefix = NormalizeKey(folder);
+    if (!prefix.empty()) {
+        prefix += '/';
+    }
+    std::vector<std::size_t> indices;
+    const ResourceState& state = State();
+    for (std::size_t i = 0; i < state.files.size(); ++i) {
+        if (ToLowerAscii(state.files[i].relative).starts_with(prefix)) {
+            indices.push_back(i);
+        }
+    }
+    return indices;
+}
+
 }  // namespace
 
 bool Resources::SetRoot(const std::filesystem::path& root) {
@@ -207,14 +223,8 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type
     if (loader == nullptr) {
         return result;
     }
-    std::string prefix = NormalizeKey(folder);
-    if (!prefix.empty()) {
-        prefix += '/';
-    }
-    const ResourceState& state = State();
-    for (std::size_t i = 0; i < state.files.size(); ++i) {
-        const ResourceFile& f = state.files[i];
-        if (!Accepts(*loader, f) || !ToLowerAscii(f.relative).starts_with(prefix)) {
+    for (std::size_t i : IndicesIn(folder)) {
+        if (!Accepts(*loader, State().files[i])) {
             continue;
         }
         if (auto loaded = LoadIndex(type, *loader, i)) {
@@ -222,6 +232,14 @@ std::vector<std::shared_ptr<void>> Resources::LoadAllErased(std::type_index type
         }
     }
     return result;
+}
+
+std::vector<const ResourceFile*> Resources::FilesIn(std::string_view folder) {
+    std::vector<const ResourceFile*> files;
+    for (std::size_t i : IndicesIn(folder)) {
+        files.push_back(&State().files[i]);
+    }
+    return files;
 }
 
 const ResourceFile* Resources::FindErased(std::type_index type, std::string_view path) {

@@ -70,6 +70,9 @@ public:
         return FindErased(typeid(T), path);
     }
 
+    // Every file in the folder and its subfolders, of any kind, ordered by path.
+    static std::vector<const ResourceFile*> FilesIn(std::string_view folder);
+
     static void UnloadAll();
 
 private:

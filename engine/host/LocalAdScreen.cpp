@@ -11,12 +11,17 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/video/RenderTexture.h"
+#include "engine/video/VideoPlayer.h"
 
 namespace engine {
 namespace {
 
 // Above every canvas of the game, the dialogs and the fade included.
 constexpr int AdSortingOrder = 30000;
+// The house ads' picture size (portrait, the reference layout's shape).
+constexpr int ClipWidth = 720;
+constexpr int ClipHeight = 1280;
 const Color Night{0x1e / 255.0f, 0x21 / 255.0f, 0x40 / 255.0f, 1.0f};
 
 RectTransform& MakeRect(const std::string& name, Transform& parent, Vector2 anchorMin,
@@ -82,8 +87,22 @@ void LocalAdScreen::Build() {
     _root = root;
     auto& rootRect = static_cast<RectTransform&>(root.GetTransform());
 
-    // The full-screen ad: the game's own art, a headline and the countdown; the panel takes every
-    // touch so that nothing behind it can be pressed while an ad is up.
+    // The banner: a strip along the bottom that does not take touches (the game's own buttons
+    // near the bottom stay usable). Made first, so that a full-screen ad covers it.
+    RectTransform& banner =
+        MakeRect("AdBanner", rootRect, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96});
+    MakePicture(banner, "UI/Ad/banner_frame", false);
+    RectTransform& bannerLogo =
+        MakeRect("Logo", banner, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {150, 66});
+    MakePicture(bannerLogo, "UI/Title/logo", false);
+    MakeLabel(MakeRect("Text", banner, {0, 0}, {1, 1}, {0.5f, 0.5f}, {80, 0}, {-180, 0}),
+              "New stages every week - climb on!", 20);
+    _banner = banner.GetGameObject();
+    _banner->SetActive(false);
+
+    // The full-screen ad: a house-ad clip, or the game's own art with a headline when none plays;
+    // the countdown and the buttons over it. The panel takes every touch so that nothing behind
+    // it can be pressed while an ad is up.
     RectTransform& panel =
         MakeRect("AdPanel", rootRect, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     MakePicture(panel, "UI/Loading/background", true);
@@ -92,17 +111,30 @@ void LocalAdScreen::Build() {
             _callbacks.click();
         }
     });
+    RectTransform& still = MakeRect("Still", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     RectTransform& logo =
-        MakeRect("Logo", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {440, 192});
+        MakeRect("Logo", still, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 170}, {440, 192});
     MakePicture(logo, "UI/Title/logo", false);
     _headline = MakeLabel(
-        MakeRect("Headline", panel, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {500, 120}),
+        MakeRect("Headline", still, {0.5f, 0.5f}, {0.5f, 0.5f}, {0.5f, 0.5f}, {0, -60}, {500, 120}),
         "Sling, catch, climb!\nHow high can you go?", 30);
+    _still = still.GetGameObject();
+
+    RectTransform& video = MakeRect("AdVideo", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
+    auto& surface = video.GetGameObject().AddComponent<RawImage>();
+    surface.SetRaycastTarget(false);
+    auto target = std::make_shared<RenderTexture>(ClipWidth, ClipHeight, 24, "house_ad_texture");
+    surface.SetTexture(target);
+    auto& player = video.GetGameObject().AddComponent<VideoPlayer>();
+    player.SetTargetTexture(target);
+    _player = player;
+    video.GetGameObject().SetActive(false);
+
     _countdown = MakeLabel(
         MakeRect("Countdown", panel, {0, 1}, {0, 1}, {0, 1}, {20, -24}, {300, 48}), "", 24);
     _countdown->SetAlignment(TextAnchor::MiddleLeft);
-    MakeLabel(MakeRect("AdLabel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 130}, {300, 40}),
-              "Advertisement", 20);
+    MakeLabel(MakeRect("AdLabel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {300, 32}),
+              "Advertisement", 18);
     _closeButton =
         MakeButton("AdCloseButton", panel, {-16, -16}, {72, 72}, "UI/Button/button_close", "",
                    [this] {
@@ -121,24 +153,12 @@ void LocalAdScreen::Build() {
                       .GetGameObject();
     _panel = panel.GetGameObject();
     _panel->SetActive(false);
-
-    // The banner: a strip along the bottom that does not take touches (the game's own buttons
-    // near the bottom stay usable).
-    RectTransform& banner =
-        MakeRect("AdBanner", rootRect, {0, 0}, {1, 0}, {0.5f, 0}, {0, 0}, {0, 96});
-    MakePicture(banner, "UI/Ad/banner_frame", false);
-    RectTransform& bannerLogo =
-        MakeRect("Logo", banner, {0, 0.5f}, {0, 0.5f}, {0, 0.5f}, {12, 0}, {150, 66});
-    MakePicture(bannerLogo, "UI/Title/logo", false);
-    MakeLabel(MakeRect("Text", banner, {0, 0}, {1, 1}, {0.5f, 0.5f}, {80, 0}, {-180, 0}),
-              "New stages every week - climb on!", 20);
-    _banner = banner.GetGameObject();
-    _banner->SetActive(false);
 }
 
-void LocalAdScreen::Open(Kind kind, const std::string& /*placementName*/) {
+double LocalAdScreen::Open(Kind kind, const std::string& /*placementName*/) {
     Build();
     _kind = kind;
+    std::shared_ptr<VideoClip> clip = _clips.Next();
     if (_headline) {
         _headline->SetText(kind == Kind::Rewarded
                                ? "Sling, catch, climb!\nHow high can you go?"
@@ -147,7 +167,20 @@ void LocalAdScreen::Open(Kind kind, const std::string& /*placementName*/) {
     if (_panel) {
         _panel->SetActive(true);
     }
-    Update(0.0, kind == Kind::Rewarded, false);
+    if (_still) {
+        _still->SetActive(clip == nullptr);
+    }
+    double length = 0.0;
+    if (VideoPlayer* player = _player.Get()) {
+        player->GetGameObject().SetActive(clip != nullptr);
+        if (clip) {
+            length = clip->GetLength();
+            player->SetClip(std::move(clip));
+            player->Play();
+        }
+    }
+    Update(length, kind == Kind::Rewarded, false);
+    return length;
 }
 
 void LocalAdScreen::Update(double remaining, bool canClose, bool rewardEarned) {
@@ -174,6 +207,10 @@ void LocalAdScreen::Update(double remaining, bool canClose, bool rewardEarned) {
 }
 
 void LocalAdScreen::Close() {
+    if (VideoPlayer* player = _player.Get()) {
+        player->Stop();
+        player->SetClip(nullptr);
+    }
     if (_panel) {
         _panel->SetActive(false);
     }

@@ -17,7 +17,8 @@ public:
 
     virtual ~AdScreen() = default;
     virtual void SetCallbacks(Callbacks callbacks) = 0;
-    virtual void Open(Kind kind, const std::string& placementName) = 0;
+    // Returns the length in seconds of the clip it plays, or 0 when it shows a still picture.
+    virtual double Open(Kind kind, const std::string& placementName) = 0;
     // `remaining`: seconds until the reward (rewarded) or until it may be closed (interstitial).
     virtual void Update(double remaining, bool canClose, bool rewardEarned) = 0;
     virtual void Close() = 0;

@@ -9,6 +9,8 @@ namespace {
 
 // A failed load tries again after this long at the least (a network does not hammer its server).
 constexpr double RetrySeconds = 2.0;
+// How long a rewarded ad lasts when it has no clip to play and no length is set.
+constexpr double StillRewardedSeconds = 5.0;
 
 const AdError NoInternet{520, "No internet connection"};
 const AdError NoFill{509, "No ads to show"};
@@ -143,9 +145,10 @@ void LocalAdNetwork::ShowRewardedVideo(const std::string& placementName) {
     Queue([this] { RewardedVideo.availabilityChanged.Invoke(false); });
     Queue([this] { RewardedVideo.opened.Invoke(); });
     Queue([this] { RewardedVideo.started.Invoke(); });
-    if (_screen) {
-        _screen->Open(AdScreen::Kind::Rewarded, placementName);
-    }
+    const double clip = _screen ? _screen->Open(AdScreen::Kind::Rewarded, placementName) : 0.0;
+    _rewardedLength = _config.rewardedSeconds > 0.0 ? _config.rewardedSeconds
+                      : clip > 0.0                  ? clip
+                                                    : StillRewardedSeconds;
 }
 
 void LocalAdNetwork::LoadInterstitial() {
@@ -275,7 +278,7 @@ void LocalAdNetwork::Advance(double now) {
     double remaining = 0.0;
     bool canClose = true;
     if (_showing == Showing::Rewarded) {
-        remaining = std::max(0.0, _config.rewardedSeconds - elapsed);
+        remaining = std::max(0.0, _rewardedLength - elapsed);
         if (!_rewardEarned && remaining <= 0.0) {
             _rewardEarned = true;
             ++_shown.rewardsPaid;

@@ -16,9 +16,11 @@ namespace engine {
 // hand and tested: how often a load fills, how long it takes, how long ads last, how often a
 // placement may show, and whether the network is offline. Times are in real seconds.
 struct LocalAdNetworkConfig {
-    double fillRate = 1.0;         // 0: never fills, 1: always fills
-    double loadSeconds = 0.5;      // from a load request to its answer
-    double rewardedSeconds = 5.0;  // length of a rewarded ad; the reward comes at its end
+    double fillRate = 1.0;     // 0: never fills, 1: always fills
+    double loadSeconds = 0.5;  // from a load request to its answer
+    // Length of a rewarded ad; the reward comes at its end. 0: as long as the clip the screen
+    // plays (5 s when it shows a still picture).
+    double rewardedSeconds = 0.0;
     double interstitialCloseDelaySeconds = 2.0;  // before an interstitial can be closed
     int maxPerSession = 0;                       // per placement; 0: no limit
     double minSecondsBetween = 0.0;              // per placement, from one show to the next
@@ -111,6 +113,7 @@ private:
     Showing _showing = Showing::None;
     AdPlacement _placement;
     double _shownAt = 0.0;
+    double _rewardedLength = 0.0;
     bool _rewardEarned = false;
 
     struct PlacementCount {

@@ -98,6 +98,9 @@ void AutoplayBot::Observe(GameState state) {
         }
     } else if (state == GameState::GameOver) {
         _runEnded = true;
+        if (const InGameManager* run = _run.Get()) {
+            _lostPoints += run->PointCount;
+        }
     }
     _lastState = state;
 }
@@ -256,8 +259,10 @@ bool AutoplayBot::PressDialogButtons() {
     if (++_dialogFrames < DialogFramesBeforePress || choice->IsBusy()) {
         return true;
     }
-    // A continue is always taken; the result's ad is declined (the points are banked once).
-    Click(continueDialog != nullptr ? "YesButton" : "NoButton", *dialog);
+    // A continue is taken (unless the bot declines it); the result's ad is declined (the points
+    // are banked once).
+    const bool takeContinue = continueDialog != nullptr && _mode != Mode::Decline;
+    Click(takeContinue ? "YesButton" : "NoButton", *dialog);
     _dialogFrames = 0;
     return true;
 }
@@ -296,7 +301,8 @@ void AutoplayBot::TryJump() {
     if (stand == nullptr) {
         return;
     }
-    if (_mode == Mode::Miss && !_missedOnPurpose && stand->point == _book->missPoint) {
+    if ((_mode == Mode::Miss || _mode == Mode::Decline) && !_missedOnPurpose &&
+        stand->point == _book->missPoint) {
         _missedOnPurpose = true;
         StartDrag(_book->missShot);
         return;

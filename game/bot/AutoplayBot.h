@@ -16,10 +16,12 @@ class PlayerController;
 // Plays the game through the real input path: it drags on the touch surface in screen pixels
 // (press, move, release) along the stage's route book, and presses the buttons of the dialogs and
 // the title where a player would. With Miss it first jumps off once on purpose and takes the
-// continue; with Shop it buys the cheapest skin it can afford on the title whenever there is one.
+// continue; with Decline it jumps off the same way and declines the continue (the run ends in a
+// game over); with Shop it buys the cheapest skin it can afford on the title whenever there is
+// one.
 class AutoplayBot : public engine::Component {
 public:
-    enum class Mode { Play, Miss, Shop };
+    enum class Mode { Play, Miss, Shop, Decline };
 
     void Update() override;
 
@@ -33,8 +35,10 @@ public:
     int Jumps() const { return _jumps; }
     int Misses() const { return _misses; }
     int Clears() const { return _clears; }
-    // The points of the cleared runs, the points spent on skins, and the skin worn last.
+    // The points of the cleared runs, those of the runs that ended in a game over, the points
+    // spent on skins, and the skin worn last.
     int RunPoints() const { return _runPoints; }
+    int LostPoints() const { return _lostPoints; }
     int SpentPoints() const { return _spentPoints; }
     int LastSkin() const { return _lastSkin; }
     int Purchases() const { return _purchases; }
@@ -77,6 +81,7 @@ private:
     int _misses = 0;
     int _clears = 0;
     int _runPoints = 0;
+    int _lostPoints = 0;
     int _spentPoints = 0;
     int _lastSkin = 0;
     int _purchases = 0;

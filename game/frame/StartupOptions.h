@@ -5,9 +5,10 @@
 
 namespace game {
 
-// Whether a bot plays (--autoplay), whether it first misses once on purpose (--autoplay=miss), and
-// whether it also buys skins on the title (--autoplay=shop).
-enum class AutoplayMode { Off, Play, Miss, Shop };
+// Whether a bot plays (--autoplay), whether it first misses once on purpose (--autoplay=miss),
+// whether it also buys skins on the title (--autoplay=shop), and whether it declines the continue
+// after its miss (--autoplay=decline).
+enum class AutoplayMode { Off, Play, Miss, Shop, Decline };
 
 // What the command line chose for the start: the scene after the set-up scene, and the bot.
 struct StartupChoice {

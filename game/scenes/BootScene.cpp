@@ -36,9 +36,10 @@ void BuildBootScene(engine::Scene&, const StartupChoice& choice) {
     services.AddComponent<StartupOptions>().SetFirstScene(choice.firstScene);
     if (choice.autoplay != AutoplayMode::Off) {
         auto& bot = services.AddComponent<AutoplayBot>();
-        bot._mode = choice.autoplay == AutoplayMode::Miss   ? AutoplayBot::Mode::Miss
-                    : choice.autoplay == AutoplayMode::Shop ? AutoplayBot::Mode::Shop
-                                                            : AutoplayBot::Mode::Play;
+        bot._mode = choice.autoplay == AutoplayMode::Miss      ? AutoplayBot::Mode::Miss
+                    : choice.autoplay == AutoplayMode::Shop    ? AutoplayBot::Mode::Shop
+                    : choice.autoplay == AutoplayMode::Decline ? AutoplayBot::Mode::Decline
+                                                               : AutoplayBot::Mode::Play;
         // From the title the bot plays the whole loop; straight into a run, it plays that one.
         bot._loop = choice.firstScene == SceneBuildIndex::TitleScene;
     }

@@ -49,6 +49,23 @@ TEST(ClimbTest, AMissIsContinuedAndTheStageStillCleared) {
     EXPECT_EQ(state["log"]["errors"], 0);
 }
 
+// Declining the continue shows an interstitial of the local network and ends the run in a game
+// over: the title is back, the stage is the same and nothing is banked.
+TEST(ClimbTest, ADeclinedContinueEndsTheRunWithNothingBanked) {
+    const auto state = Play({"--autoplay=decline"}, e2e::FreshDataDir());
+    ASSERT_FALSE(state.is_discarded());
+    EXPECT_EQ(state["game"]["autoplay"]["misses"], 1);
+    EXPECT_EQ(state["game"]["autoplay"]["clears"], 0);
+    EXPECT_GT(state["game"]["autoplay"]["lostPoints"].get<int>(), 0) << "points were at stake";
+    EXPECT_EQ(state["game"]["points"], 0);
+    EXPECT_EQ(state["game"]["stageId"], 1);
+    EXPECT_EQ(state["game"]["ads"]["rewardedShown"], 0);
+    EXPECT_EQ(state["game"]["ads"]["interstitialsShown"], 1);
+    EXPECT_EQ(state["activeScene"]["buildIndex"], 3);
+    EXPECT_EQ(state["log"]["errors"], 0);
+    EXPECT_LT(state["frames"].get<int>(), 20000) << "the bot quits once the title is back";
+}
+
 // A recorded climb replayed without the bot ends in the same state.
 TEST(ClimbTest, ARecordedClimbReplaysToTheSameEnd) {
     const std::filesystem::path record = std::filesystem::temp_directory_path() /

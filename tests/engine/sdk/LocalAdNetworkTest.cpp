@@ -13,9 +13,9 @@ using engine::LocalAdNetworkConfig;
 // The network with a hand-driven clock and every event written down in order.
 class LocalAdNetworkTest : public ::testing::Test {
 protected:
-    void Make(LocalAdNetworkConfig config) {
+    void Make(LocalAdNetworkConfig config, std::unique_ptr<engine::AdScreen> screen = nullptr) {
         _network = std::make_unique<LocalAdNetwork>(
-            config, [this] { return _now; }, nullptr);
+            config, [this] { return _now; }, std::move(screen));
         auto& r = _network->RewardedVideo;
         r.opened.AddListener([this] { _events.push_back("opened"); });
         r.started.AddListener([this] { _events.push_back("started"); });
@@ -142,6 +142,43 @@ TEST_F(LocalAdNetworkTest, AnInterstitialClosesOnlyAfterItsDelay) {
     EXPECT_FALSE(_network->IsInterstitialReady()) << "one load serves one show";
     EXPECT_EQ(Take(),
               (std::vector<std::string>{"available", "i.opened", "i.showSucceeded", "i.closed"}));
+}
+
+// A screen that plays a clip of a given length (0: a still picture).
+class ClipScreen : public engine::AdScreen {
+public:
+    explicit ClipScreen(double clipSeconds) : _clipSeconds(clipSeconds) {}
+    void SetCallbacks(Callbacks) override {}
+    double Open(Kind, const std::string&) override { return _clipSeconds; }
+    void Update(double, bool, bool) override {}
+    void Close() override {}
+    void SetBannerShown(bool) override {}
+
+private:
+    double _clipSeconds;
+};
+
+// A rewarded ad lasts as long as the clip on screen unless a length is set; a still picture lasts
+// 5 s.
+TEST_F(LocalAdNetworkTest, ARewardedAdLastsAsLongAsItsClip) {
+    struct Case {
+        double rewardedSeconds;
+        double clipSeconds;
+        double expected;
+    };
+    for (const Case c : {Case{0.0, 7.0, 7.0}, Case{0.0, 0.0, 5.0}, Case{3.0, 7.0, 3.0}}) {
+        SCOPED_TRACE(testing::Message()
+                     << "set " << c.rewardedSeconds << " s, clip " << c.clipSeconds << " s");
+        _now = 0.0;
+        Make({.loadSeconds = 0.0, .rewardedSeconds = c.rewardedSeconds},
+             std::make_unique<ClipScreen>(c.clipSeconds));
+        Run(0.1);
+        _network->ShowRewardedVideo("Game_Over");
+        Run(c.expected - 0.1);
+        EXPECT_EQ(_network->GetCounts().rewardsPaid, 0);
+        Run(0.2);
+        EXPECT_EQ(_network->GetCounts().rewardsPaid, 1);
+    }
 }
 
 }  // namespace
