@@ -3,6 +3,8 @@
 #include <cmath>
 #include <string>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/render/Sprite.h"
@@ -130,8 +132,13 @@ void LocalAdScreen::Build() {
     _player = player;
     video.GetGameObject().SetActive(false);
 
+    // A dim strip along the top holds the countdown and the buttons, readable over any clip.
+    RectTransform& bar = MakeRect("AdBar", panel, {0, 1}, {1, 1}, {0.5f, 1}, {0, 0}, {0, 92});
+    auto& barTint = bar.GetGameObject().AddComponent<Image>();
+    barTint.SetColor({Night.r, Night.g, Night.b, 0.55f});
+    barTint.SetRaycastTarget(false);
     _countdown = MakeLabel(
-        MakeRect("Countdown", panel, {0, 1}, {0, 1}, {0, 1}, {20, -24}, {300, 48}), "", 24);
+        MakeRect("Countdown", panel, {0, 1}, {0, 1}, {0, 1}, {20, -22}, {300, 48}), "", 24);
     _countdown->SetAlignment(TextAnchor::MiddleLeft);
     MakeLabel(MakeRect("AdLabel", panel, {0.5f, 0}, {0.5f, 0}, {0.5f, 0}, {0, 16}, {300, 32}),
               "Advertisement", 18);
@@ -155,9 +162,30 @@ void LocalAdScreen::Build() {
     _panel->SetActive(false);
 }
 
+void LocalAdScreen::PauseGameSounds() {
+    for (AudioSource* source : FindObjectsOfType<AudioSource>()) {
+        if (source->IsPlaying()) {
+            source->Pause();
+            _pausedSounds.emplace_back(*source);
+        }
+    }
+}
+
+void LocalAdScreen::ResumeGameSounds() {
+    for (const Ref<AudioSource>& ref : _pausedSounds) {
+        if (AudioSource* source = ref.Get()) {
+            source->UnPause();
+        }
+    }
+    _pausedSounds.clear();
+}
+
 double LocalAdScreen::Open(Kind kind, const std::string& /*placementName*/) {
     Build();
     _kind = kind;
+    if (_pausedSounds.empty()) {
+        PauseGameSounds();
+    }
     std::shared_ptr<VideoClip> clip = _clips.Next();
     if (_headline) {
         _headline->SetText(kind == Kind::Rewarded
@@ -211,6 +239,7 @@ void LocalAdScreen::Close() {
         player->Stop();
         player->SetClip(nullptr);
     }
+    ResumeGameSounds();
     if (_panel) {
         _panel->SetActive(false);
     }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <vector>
+
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
 #include "engine/host/HouseAdClips.h"
@@ -7,13 +9,15 @@
 
 namespace engine {
 
+class AudioSource;
 class Text;
 class VideoPlayer;
 
 // The local ad network's screen: a canvas above everything else that survives scene changes,
 // with the full-screen house ad (a clip of the game with its sound, the countdown, skip and close
 // buttons) and the banner strip at the bottom. Its objects are made on first use. The clips are
-// the game's packaged house ads; with none that plays it shows the game's art instead.
+// the game's packaged house ads; with none that plays it shows the game's art instead. While a
+// full-screen ad is up the game's own sounds are paused, as a phone does when an ad takes over.
 class LocalAdScreen : public AdScreen {
 public:
     // The house ads the game packages (its dummy reward video plays the same ones).
@@ -27,6 +31,8 @@ public:
 
 private:
     void Build();
+    void PauseGameSounds();
+    void ResumeGameSounds();
 
     Callbacks _callbacks;
     Kind _kind = Kind::Rewarded;
@@ -39,6 +45,7 @@ private:
     Ref<GameObject> _still;  // the art shown when no clip plays
     Ref<VideoPlayer> _player;
     Ref<GameObject> _banner;
+    std::vector<Ref<AudioSource>> _pausedSounds;
     HouseAdClips _clips{ClipFolder};
 };
 

@@ -399,10 +399,11 @@ class Renderer:
             c.paint_with_alpha(max(0.0, alpha))
 
     def hud(self, c, t):
-        # The run's points in the top-left corner, as in the game.
+        # The run's points in the top-left corner, as in the game (below the strip where an ad
+        # screen puts its countdown and buttons).
         start, end, kind, d = self.climb.event_at(t)
-        blit(c, self.art.popup, 136, 84, 1.5)
-        D.text(c, str(d["points"]), 166, 82, 44, fill=P.WHITE, outline=5, shadow=False)
+        blit(c, self.art.popup, 136, 160, 1.5)
+        D.text(c, str(d["points"]), 166, 158, 44, fill=P.WHITE, outline=5, shadow=False)
 
     def clear(self, c, t):
         age = t - self.climb.clear_at

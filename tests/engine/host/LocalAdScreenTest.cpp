@@ -2,7 +2,10 @@
 
 #include <string>
 
+#include "engine/audio/AudioClip.h"
+#include "engine/audio/AudioSource.h"
 #include "engine/core/Engine.h"
+#include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
 #include "engine/host/HouseAdClips.h"
 #include "engine/host/LocalAdScreen.h"
@@ -72,7 +75,8 @@ TEST_F(LocalAdScreenTest, ClipsPlayInTurnAndAFileThatCannotPlayIsNamedOnce) {
 }
 
 // A full-screen ad plays a clip and reports its length; with none that plays it shows the
-// game's art and reports none, so the network counts down its own length.
+// game's art and reports none, so the network counts down its own length. The game's sounds
+// pause while it is up.
 struct AdCase {
     bool withClip;
     AdScreen::Kind kind;
@@ -89,8 +93,15 @@ TEST_P(LocalAdScreenShowTest, AnAdPlaysAClipOrFallsBackToTheStillPicture) {
         Broken("a.webm");
     }
     UseRoot();
+    engine::AudioSamples samples;
+    samples.data.assign(engine::AudioSamples::Rate * engine::AudioSamples::Channels, 0);
+    auto& music = engine::GameObject::Create("Music").AddComponent<engine::AudioSource>();
+    music.SetClip(engine::AudioClip::FromSamples("music", std::move(samples)));
+    music.SetLoop(true);
+    music.Play();
     LocalAdScreen screen;
     const double length = screen.Open(c.kind, "DefaultInterstitial");
+    EXPECT_FALSE(music.IsPlaying());
     engine::VideoPlayer* player = Player();
     ASSERT_NE(player, nullptr);
     if (c.withClip) {
@@ -104,6 +115,7 @@ TEST_P(LocalAdScreenShowTest, AnAdPlaysAClipOrFallsBackToTheStillPicture) {
         EXPECT_TRUE(StillShown());
     }
     screen.Close();
+    EXPECT_TRUE(music.IsPlaying());
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(player->GetClip(), nullptr);
 }
