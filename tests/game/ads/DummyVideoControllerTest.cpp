@@ -74,6 +74,38 @@ TEST_F(DummyVideoTest, AClipPlaysWithGameTimeStoppedAndPaysOutAtItsEnd) {
     EXPECT_FALSE(_controller->_dummyMovieCanvasObject->IsActiveInHierarchy());
 }
 
+// The packaged house ads: each a 10-15 s portrait clip with sound that the show picks, draws into
+// its texture while game time stands still, and pays out at the end of.
+TEST_F(DummyVideoTest, ThePackagedHouseAdsPlayToTheirEndAndPay) {
+    engine::Resources::SetRoot(SLINGCLIMB_SOURCE_ASSETS_DIR);
+    engine::RegisterVideoLoaders();
+    const auto clips =
+        engine::Resources::LoadAll<engine::VideoClip>(DummyVideoController::ClipFolder);
+    ASSERT_EQ(clips.size(), 3u);
+    for (const auto& clip : clips) {
+        SCOPED_TRACE(clip->GetName());
+        EXPECT_EQ(clip->GetWidth(), 720);
+        EXPECT_EQ(clip->GetHeight(), 1280);
+        EXPECT_GE(clip->GetLength(), 10.0);
+        EXPECT_LE(clip->GetLength(), 15.0);
+        EXPECT_TRUE(clip->HasSound());
+    }
+    int rewards = 0;
+    _controller->ShowDummyRewardVideo([&] { ++rewards; });
+    const auto clip = _controller->_videoPlayer->GetClip();
+    ASSERT_NE(clip, nullptr);
+    const auto texture = _controller->_rawImage->GetTexture();
+    ASSERT_NE(texture, nullptr);
+    Frames(120);
+    EXPECT_NE(texture->PixelAt(360, 640) & 0xffffff00u, 0u) << "a picture is drawn, not black";
+    const int frames = static_cast<int>(clip->GetLength() * 60.0);
+    Frames(frames - 150);
+    EXPECT_EQ(rewards, 0) << "half a second before the end";
+    Frames(90);
+    EXPECT_EQ(rewards, 1);
+    EXPECT_FLOAT_EQ(engine::Time::TimeScale(), 1.0f);
+}
+
 TEST_F(DummyVideoTest, ItsStartRemovesTheCanvas) {
     _controller->SetEnabled(true);
     Frame();
