@@ -1,5 +1,6 @@
 #include "engine/host/LocalAdScreen.h"
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -7,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
+#include "engine/core/Screen.h"
 #include "engine/render/Sprite.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -24,6 +26,7 @@ constexpr int AdSortingOrder = 30000;
 // The house ads' picture size (portrait, the reference layout's shape).
 constexpr int ClipWidth = 720;
 constexpr int ClipHeight = 1280;
+constexpr long long MaxTargetSide = 4096;
 const Color Night{0x1e / 255.0f, 0x21 / 255.0f, 0x40 / 255.0f, 1.0f};
 
 RectTransform& MakeRect(const std::string& name, Transform& parent, Vector2 anchorMin,
@@ -125,11 +128,8 @@ void LocalAdScreen::Build() {
     RectTransform& video = MakeRect("AdVideo", panel, {0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0});
     auto& surface = video.GetGameObject().AddComponent<RawImage>();
     surface.SetRaycastTarget(false);
-    auto target = std::make_shared<RenderTexture>(ClipWidth, ClipHeight, 24, "house_ad_texture");
-    surface.SetTexture(target);
-    auto& player = video.GetGameObject().AddComponent<VideoPlayer>();
-    player.SetTargetTexture(target);
-    _player = player;
+    _surface = surface;
+    _player = video.GetGameObject().AddComponent<VideoPlayer>();
     video.GetGameObject().SetActive(false);
 
     // A dim strip along the top holds the countdown and the buttons, readable over any clip.
@@ -180,6 +180,32 @@ void LocalAdScreen::ResumeGameSounds() {
     _pausedSounds.clear();
 }
 
+// The clip keeps its shape in any window: the texture takes the screen's shape around a clip's
+// size, and the player fits the clip inside it with black bars on the long side.
+void LocalAdScreen::FitTarget() {
+    VideoPlayer* player = _player.Get();
+    RawImage* surface = _surface.Get();
+    if (player == nullptr || surface == nullptr) {
+        return;
+    }
+    const long long sw = Screen::Width();
+    const long long sh = Screen::Height();
+    int width = ClipWidth;
+    int height = ClipHeight;
+    if (sw * ClipHeight > sh * ClipWidth) {
+        width = static_cast<int>(std::min<long long>(MaxTargetSide, ClipHeight * sw / sh));
+    } else {
+        height = static_cast<int>(std::min<long long>(MaxTargetSide, ClipWidth * sh / sw));
+    }
+    const auto& current = player->GetTargetTexture();
+    if (current && current->GetWidth() == width && current->GetHeight() == height) {
+        return;
+    }
+    auto target = std::make_shared<RenderTexture>(width, height, 24, "house_ad_texture");
+    surface->SetTexture(target);
+    player->SetTargetTexture(std::move(target));
+}
+
 double LocalAdScreen::Open(Kind kind, const std::string& /*placementName*/) {
     Build();
     _kind = kind;
@@ -202,6 +228,7 @@ double LocalAdScreen::Open(Kind kind, const std::string& /*placementName*/) {
     if (VideoPlayer* player = _player.Get()) {
         player->GetGameObject().SetActive(clip != nullptr);
         if (clip) {
+            FitTarget();
             length = clip->GetLength();
             player->SetClip(std::move(clip));
             player->Play();
@@ -214,6 +241,9 @@ double LocalAdScreen::Open(Kind kind, const std::string& /*placementName*/) {
 void LocalAdScreen::Update(double remaining, bool canClose, bool rewardEarned) {
     if (!_panel) {
         return;
+    }
+    if (const VideoPlayer* player = _player.Get(); player != nullptr && player->GetClip()) {
+        FitTarget();  // the window may change its shape while the clip plays
     }
     const int seconds = static_cast<int>(std::ceil(remaining));
     const bool rewarded = _kind == Kind::Rewarded;

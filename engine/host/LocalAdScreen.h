@@ -10,6 +10,7 @@
 namespace engine {
 
 class AudioSource;
+class RawImage;
 class Text;
 class VideoPlayer;
 
@@ -31,6 +32,7 @@ public:
 
 private:
     void Build();
+    void FitTarget();
     void PauseGameSounds();
     void ResumeGameSounds();
 
@@ -44,6 +46,7 @@ private:
     Ref<Text> _headline;
     Ref<GameObject> _still;  // the art shown when no clip plays
     Ref<VideoPlayer> _player;
+    Ref<RawImage> _surface;
     Ref<GameObject> _banner;
     std::vector<Ref<AudioSource>> _pausedSounds;
     HouseAdClips _clips{ClipFolder};

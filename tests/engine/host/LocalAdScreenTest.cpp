@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Resources.h"
+#include "engine/core/Screen.h"
 #include "engine/host/HouseAdClips.h"
 #include "engine/host/LocalAdScreen.h"
 #include "engine/ui/Text.h"
@@ -118,6 +119,29 @@ TEST_P(LocalAdScreenShowTest, AnAdPlaysAClipOrFallsBackToTheStillPicture) {
     EXPECT_TRUE(music.IsPlaying());
     EXPECT_FALSE(player->IsPlaying());
     EXPECT_EQ(player->GetClip(), nullptr);
+}
+
+// In a window of another shape the clip keeps its own: the texture takes the window's shape and
+// the clip is fitted inside it.
+TEST_F(LocalAdScreenTest, TheClipKeepsItsShapeInAWindowOfAnotherShape) {
+    Clip("a.gif");
+    UseRoot();
+    struct Case {
+        int width, height, textureWidth, textureHeight;
+    };
+    LocalAdScreen screen;  // one screen, as the window changes between its ads
+    for (const Case c :
+         {Case{540, 960, 720, 1280}, Case{1920, 1080, 2275, 1280}, Case{500, 1200, 720, 1728}}) {
+        SCOPED_TRACE(testing::Message() << c.width << " x " << c.height);
+        engine::Screen::SetSize(c.width, c.height);
+        screen.Open(AdScreen::Kind::Rewarded, "Game_Over");
+        const auto& texture = Player()->GetTargetTexture();
+        ASSERT_NE(texture, nullptr);
+        EXPECT_EQ(texture->GetWidth(), c.textureWidth);
+        EXPECT_EQ(texture->GetHeight(), c.textureHeight);
+        screen.Close();
+    }
+    engine::Screen::SetSize(engine::Screen::DefaultWidth, engine::Screen::DefaultHeight);
 }
 
 INSTANTIATE_TEST_SUITE_P(Ads, LocalAdScreenShowTest,
