@@ -4,7 +4,7 @@ a second, VP9 video and Opus sound in WebM. Each clip climbs one packaged stage 
 climbers and a "PLAY FREE" button like the title's start button. Its sound is a jingle made the
 way the game's music is, with the game's effects where the climber jumps and lands.
 
-    tools/video/make [OUT_DIR] [--only NAME] [--still SECONDS]
+    tools/video/make [OUT_DIR] [--only NAME] [--still SECONDS] [--sheet PNG]
 
 Run through tools/video/make. The frames and the sound are the same on every run; the encoders'
 bytes may differ between versions."""
@@ -46,7 +46,7 @@ CLIPS = {
 }
 
 # VP9 at a constant quality with a ceiling on the rate; flat shading compresses well, so the
-# clips stay around 600 KB each.
+# clips stay around 700 KB each.
 VIDEO_ARGS = ["-c:v", "libvpx-vp9", "-pix_fmt", "yuv420p", "-crf", "40", "-b:v", "380k",
               "-maxrate", "500k", "-deadline", "good", "-cpu-used", "2", "-row-mt", "1",
               "-threads", "4", "-g", str(FPS * 3), "-tile-columns", "1"]
@@ -155,13 +155,40 @@ def make_clip(name, out_dir):
                                                 os.path.relpath(out, out_dir)))
 
 
+SHEET_TIMES = (1.2, 4.0, 7.4, 10.5)
+SHEET_SCALE = 0.25
+
+
+def write_sheet(path):
+    """Every clip at a few moments, a row each, at a quarter of its size."""
+    w, h = int(climb.W * SHEET_SCALE), int(climb.H * SHEET_SCALE)
+    s = cairo.ImageSurface(cairo.FORMAT_ARGB32, w * len(SHEET_TIMES), h * len(CLIPS))
+    c = cairo.Context(s)
+    for row, name in enumerate(CLIPS):
+        scene, card = scene_and_card(name)
+        for col, t in enumerate(SHEET_TIMES):
+            c.save()
+            c.translate(col * w, row * h)
+            c.scale(SHEET_SCALE, SHEET_SCALE)
+            c.set_source_surface(draw(scene, card, t), 0, 0)
+            c.paint()
+            c.restore()
+    s.write_to_png(path)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out", nargs="?", default=ROOT)
     parser.add_argument("--only", choices=sorted(CLIPS))
     parser.add_argument("--still", type=float, metavar="SECONDS",
                         help="write the frame at SECONDS of each clip as OUT/NAME.png instead")
+    parser.add_argument("--sheet", metavar="PNG",
+                        help="write every clip at %s s into one picture instead" %
+                        ", ".join(map(str, SHEET_TIMES)))
     args = parser.parse_args()
+    if args.sheet:
+        write_sheet(args.sheet)
+        return 0
     for name in CLIPS:
         if args.only not in (None, name):
             continue
