@@ -9,18 +9,13 @@
 //   build/release/bench/render_bench [--frames N]
 #include <SDL.h>
 #include <SDL_ttf.h>
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <memory>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "engine/core/Application.h"
@@ -36,33 +31,19 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "support/BenchSupport.h"
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using bench::Clock;
+using bench::Stats;
+using bench::Summarise;
 constexpr int kSprites = 200;
 constexpr int kLabels = 10;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kWarmup = 30;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-struct Stats {
-    double median = 0.0;
-    double p99 = 0.0;
-};
-
-Stats Summarise(std::vector<double> ms) {
-    std::sort(ms.begin(), ms.end());
-    Stats s;
-    if (ms.empty()) {
-        return s;
-    }
-    s.median = ms[ms.size() / 2];
-    s.p99 = ms[std::min(ms.size() - 1,
-                        static_cast<std::size_t>(static_cast<double>(ms.size()) * 0.99))];
-    return s;
-}
 
 // Times `frames` frames after a warm-up, in milliseconds each.
 template <class F>
@@ -402,40 +383,6 @@ std::vector<double> RunBareTitle(int windowWidth, int frames) {
     return times;
 }
 
-// --- Xvfb ---
-
-pid_t StartXvfbIfNeeded() {
-    if (std::getenv("DISPLAY") != nullptr) {
-        return 0;
-    }
-    for (int display = 90; display < 120; ++display) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        if (std::filesystem::exists(socket) ||
-            std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
-            continue;
-        }
-        const std::string name = ":" + std::to_string(display);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!std::filesystem::exists(socket)) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            std::fprintf(stderr, "render_bench: Xvfb did not start\n");
-            return -1;
-        }
-        setenv("DISPLAY", name.c_str(), 1);
-        return pid;
-    }
-    return -1;
-}
-
 void Report(const char* mode, const std::string& engineRenderer,
             const std::vector<double>& engineTimes, const std::string& bareRenderer,
             const std::vector<double>& bareTimes) {
@@ -458,7 +405,7 @@ int main(int argc, char** argv) {
             frames = std::max(2, std::atoi(argv[i + 1]));
         }
     }
-    const pid_t xvfb = StartXvfbIfNeeded();
+    const pid_t xvfb = bench::StartXvfbIfNeeded("render_bench");
     if (xvfb < 0) {
         return 1;
     }
@@ -510,9 +457,6 @@ int main(int argc, char** argv) {
         Report(windowWidth == kWidth ? "title" : "title-lb", "default", engineTimes, "default",
                bareTimes);
     }
-    if (xvfb > 0) {
-        kill(xvfb, SIGTERM);
-        waitpid(xvfb, nullptr, 0);
-    }
+    bench::StopXvfb(xvfb);
     return status;
 }

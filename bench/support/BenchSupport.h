@@ -1,0 +1,32 @@
+#pragma once
+
+#include <sys/types.h>
+
+#include <chrono>
+#include <vector>
+
+// What the windowed benchmarks share: frame-time summaries and an X server of their own.
+namespace bench {
+
+using Clock = std::chrono::steady_clock;
+
+struct Stats {
+    double median = 0.0;
+    double p99 = 0.0;
+};
+
+// Median and 99th percentile of frame times (milliseconds); zeros for none.
+Stats Summarise(std::vector<double> ms);
+
+// Milliseconds since `start`.
+inline double MillisecondsSince(Clock::time_point start) {
+    return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+}
+
+// Starts Xvfb on a free display and points DISPLAY at it when DISPLAY is unset; returns its
+// process id, 0 when a display was already set, -1 (with a message naming `who`) on failure.
+pid_t StartXvfbIfNeeded(const char* who);
+// Ends what StartXvfbIfNeeded started.
+void StopXvfb(pid_t pid);
+
+}  // namespace bench
