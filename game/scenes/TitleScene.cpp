@@ -1,7 +1,6 @@
 #include "engine/anim/Animator.h"
 #include "engine/render/Camera.h"
 #include "engine/ui/ScrollRect.h"
-#include "game/audio/AudioManager.h"
 #include "game/scenes/ButtonBinding.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/scenes/Pictures.h"
