@@ -45,8 +45,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
             const int h = reader->PictureHeight();
             fuzz::Check(w >= 1 && w <= limits.maxWidth && h >= 1 && h <= limits.maxHeight,
                         "pictures are within the limits");
-            rgba.resize(static_cast<std::size_t>(w) * h * 4);
             fuzz::Check(reader->CopyPicture(rgba), "a decoded picture converts");
+            fuzz::Check(rgba.size() >= static_cast<std::size_t>(w) * h * 4, "room for the pixels");
             fuzz::Check(reader->PictureEnd() >= reader->PictureTime(),
                         "pictures end after they start");
         } else {

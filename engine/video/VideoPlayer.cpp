@@ -90,6 +90,18 @@ void VideoPlayer::SetLooping(bool looping) {
     }
 }
 
+void VideoPlayer::SetVolume(float volume) {
+    if (std::isnan(volume)) {
+        return;
+    }
+    _volume = std::clamp(volume, 0.0f, 1.0f);
+    if (_voice != 0) {
+        if (AudioBackend* backend = AudioSystem::FindBackend()) {
+            backend->SetVolume(_voice, _volume);
+        }
+    }
+}
+
 void VideoPlayer::Play() {
     if (!_clip || !IsActiveAndEnabled()) {
         return;
@@ -130,7 +142,7 @@ void VideoPlayer::OpenStream() {
     _stream = std::make_unique<VideoStream>(
         std::move(reader), VideoStream::Options{sound, _looping, _clip->GetLength()});
     if (_stream->Sound()) {
-        _voice = backend->StartStream(_stream->Sound(), 1.0f);
+        _voice = backend->StartStream(_stream->Sound(), _volume);
         if (_voice == 0) {
             _stream->DropSound();
         }

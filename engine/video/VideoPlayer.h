@@ -35,6 +35,9 @@ public:
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
     bool IsLooping() const { return _looping; }
     void SetLooping(bool looping);
+    // The loudness of the clip's sound, 0..1 (NaN is ignored); it applies at once.
+    float GetVolume() const { return _volume; }
+    void SetVolume(float volume);
 
     void Play();
     void Pause();
@@ -68,6 +71,7 @@ private:
     std::shared_ptr<VideoClip> _clip;
     std::shared_ptr<RenderTexture> _target;
     bool _looping = false;
+    float _volume = 1.0f;
     bool _playing = false;
     double _time = 0.0;
     std::uint64_t _shownFrame = ~std::uint64_t{0};

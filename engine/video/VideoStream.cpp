@@ -21,12 +21,7 @@ VideoStream::VideoStream(std::unique_ptr<WebmReader> reader, const Options& opti
                  : nullptr),
       _passLength(options.passLength),
       _looping(options.looping) {
-    const WebmInfo& info = _reader->Info();
-    for (Frame& f : _frames) {
-        f.width = info.width;
-        f.height = info.height;
-        f.rgba.resize(static_cast<std::size_t>(info.width) * info.height * 4);
-    }
+    // The frames' memory is had once, when the first pictures are converted into it.
     _thread = std::thread([this] { Run(); });
 }
 
@@ -130,17 +125,12 @@ bool VideoStream::PushPicture(double offset) {
     Frame& f = _frames[(_head + _count) % QueueSize];
     lock.unlock();
     // The slot past the queue is the thread's until it is pushed.
-    const int width = _reader->PictureWidth();
-    const int height = _reader->PictureHeight();
-    if (width != f.width || height != f.height) {
-        f.width = width;  // a stream that changes its size mid-way (rare)
-        f.height = height;
-        f.rgba.resize(static_cast<std::size_t>(width) * height * 4);
-    }
     if (!_reader->CopyPicture(f.rgba)) {
         End("a picture cannot be converted");
         return false;
     }
+    f.width = _reader->PictureWidth();
+    f.height = _reader->PictureHeight();
     f.time = offset + _reader->PictureTime();
     f.end = offset + _reader->PictureEnd();
     lock.lock();

@@ -20,6 +20,9 @@ namespace engine {
 namespace {
 
 constexpr int IoBufferSize = 32 * 1024;
+// The converter's vector code writes whole blocks of pixels, up to a few dozen bytes past the
+// last row's end.
+constexpr std::size_t ConverterSlack = 256;
 
 std::string AvError(int code) {
     char text[AV_ERROR_MAX_STRING_SIZE] = {};
@@ -411,12 +414,10 @@ bool WebmReader::ConvertSound() {
     return true;
 }
 
-bool WebmReader::CopyPicture(std::span<std::uint8_t> rgba) {
+bool WebmReader::CopyPicture(std::vector<std::uint8_t>& rgba) {
     State& s = *_state;
     const AVFrame& f = *s.picture;
-    if (rgba.size() != static_cast<std::size_t>(f.width) * f.height * 4) {
-        return false;
-    }
+    rgba.resize(static_cast<std::size_t>(f.width) * f.height * 4 + ConverterSlack);
     s.scaler = sws_getCachedContext(s.scaler, f.width, f.height,
                                     static_cast<AVPixelFormat>(f.format), f.width, f.height,
                                     AV_PIX_FMT_RGBA, SWS_POINT, nullptr, nullptr, nullptr);

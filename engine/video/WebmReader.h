@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "engine/video/MediaSource.h"
 
@@ -52,13 +53,15 @@ public:
     Result Next();
     const std::string& Problem() const { return _problem; }
 
-    // After Picture: its time in seconds from the start, its size, and the pixels converted to
-    // RGBA into `rgba` (width * height * 4 bytes; false if the size is wrong).
+    // After Picture: its time in seconds from the start, and its size.
     double PictureTime() const { return _pictureTime; }
     double PictureEnd() const { return _pictureEnd; }
     int PictureWidth() const;
     int PictureHeight() const;
-    bool CopyPicture(std::span<std::uint8_t> rgba);
+    // Converts the picture to RGBA rows (width * 4 bytes each, top to bottom) at the start of
+    // `rgba`, which it sizes (reusing its memory) to hold them and the few bytes past them that
+    // the converter's vector code may write. False when the picture cannot be converted.
+    bool CopyPicture(std::vector<std::uint8_t>& rgba);
 
     // After Sound: its time and its frames at AudioSamples::Rate, interleaved stereo 16-bit
     // (valid until the next call).

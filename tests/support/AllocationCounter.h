@@ -5,6 +5,7 @@
 
 #include <atomic>
 #include <cstddef>
+#include <utility>
 
 extern "C" int __sanitizer_install_malloc_and_free_hooks(void (*malloc_hook)(const volatile void*,
                                                                              std::size_t),
@@ -32,7 +33,27 @@ public:
         return Allocations().load();
     }
 
+    // The allocations this thread makes while `run` runs (other threads' are left out).
+    template <class F>
+    static long CountOnThisThread(F&& run) {
+        ThisThread() = true;
+        Filtered() = true;
+        const long count = Count(std::forward<F>(run));
+        Filtered() = false;
+        ThisThread() = false;
+        return count;
+    }
+
 private:
+    // Set on the thread CountOnThisThread() counts; Filtered() while one is.
+    static bool& ThisThread() {
+        thread_local bool counted = false;
+        return counted;
+    }
+    static std::atomic<bool>& Filtered() {
+        static std::atomic<bool> filtered{false};
+        return filtered;
+    }
     static std::atomic<bool>& Counting() {
         static std::atomic<bool> counting{false};
         return counting;
@@ -42,7 +63,7 @@ private:
         return allocations;
     }
     static void OnMalloc(const volatile void* /*p*/, std::size_t /*size*/) {
-        if (Counting().load(std::memory_order_relaxed)) {
+        if (Counting().load(std::memory_order_relaxed) && (!Filtered() || ThisThread())) {
             Allocations().fetch_add(1, std::memory_order_relaxed);
         }
     }

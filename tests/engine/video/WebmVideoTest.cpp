@@ -16,6 +16,7 @@
 #include "engine/video/MediaSource.h"
 #include "engine/video/VideoPlayer.h"
 #include "engine/video/WebmReader.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
 
@@ -36,8 +37,9 @@ public:
     int Start(std::shared_ptr<const engine::AudioSamples>, double, bool, float) override {
         return 0;
     }
-    int StartStream(std::shared_ptr<engine::AudioStream> stream, float) override {
+    int StartStream(std::shared_ptr<engine::AudioStream> stream, float level) override {
         _stream = std::move(stream);
+        volume = level;
         _paused = false;
         ++starts;
         return 7;
@@ -53,7 +55,11 @@ public:
             _paused = paused;
         }
     }
-    void SetVolume(int, float) override {}
+    void SetVolume(int voice, float level) override {
+        if (voice == 7) {
+            volume = level;
+        }
+    }
     void SetLoop(int, bool) override {}
 
     // As a device on time would: the decoder runs on its own thread, so wait (a little) for it.
@@ -73,6 +79,7 @@ public:
     bool Playing() const { return _stream && !_paused; }
 
     std::vector<std::int16_t> recorded;
+    float volume = -1.0f;
     int starts = 0;
     int stops = 0;
 
@@ -153,7 +160,7 @@ TEST_F(WebmVideoTest, ClipsLoadWithTheirHeaderAndDecodeToTheirFramesAndLength) {
         std::size_t pictures = 0;
         std::size_t soundFrames = 0;
         double lastTime = -1.0;
-        std::vector<std::uint8_t> rgba(64 * 64 * 4);
+        std::vector<std::uint8_t> rgba;
         for (auto r = reader->Next(); r != WebmReader::Result::End; r = reader->Next()) {
             ASSERT_NE(r, WebmReader::Result::Failed) << reader->Problem();
             if (r == WebmReader::Result::Picture) {
@@ -330,11 +337,17 @@ TEST_F(WebmVideoTest, SoundPlaysThroughTheBackendAndThePicturesFollowItsClock) {
     EXPECT_TRUE(Logs().empty());
 }
 
-TEST_F(WebmVideoTest, StoppingOrDestroyingAPlayerWithSoundFreesItsVoice) {
+TEST_F(WebmVideoTest, TheVoiceFollowsThePlayersVolumeAndIsFreedByStopOrDestruction) {
     auto owned = std::make_unique<RecordingBackend>();
     RecordingBackend& device = *owned;
     GetEngine().GetSystem<engine::AudioSystem>().SetBackend(std::move(owned));
+    player.SetVolume(0.25f);
     PlayClip("tone_opus");
+    EXPECT_FLOAT_EQ(device.volume, 0.25f);
+    player.SetVolume(2.0f);
+    EXPECT_FLOAT_EQ(device.volume, 1.0f);
+    player.SetVolume(std::nanf(""));
+    EXPECT_FLOAT_EQ(player.GetVolume(), 1.0f);
     device.Pull(4800);
     Frame();
     player.Stop();
@@ -346,6 +359,20 @@ TEST_F(WebmVideoTest, StoppingOrDestroyingAPlayerWithSoundFreesItsVoice) {
     engine::Destroy(player.GetGameObject());
     Frame();
     EXPECT_EQ(device.stops, 2);
+}
+
+TEST_F(WebmVideoTest, PlayingAllocatesNothingOnTheMainThreadOnceStarted) {
+    if (!testing_support::AllocationCounter::Available()) {
+        GTEST_SKIP() << "allocation hooks need the sanitizer build";
+    }
+    PlayClip("colours");
+    Frames(10);
+    // Frames come from the decoding thread through a fixed queue into the same target.
+    const long allocations =
+        testing_support::AllocationCounter::CountOnThisThread([&] { Frames(60); });
+    EXPECT_EQ(allocations, 0);
+    EXPECT_TRUE(CentreIs(0x0000ff));
+    EXPECT_EQ(ends, 0);
 }
 
 }  // namespace
