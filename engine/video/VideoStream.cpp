@@ -26,6 +26,7 @@ VideoStream::VideoStream(std::unique_ptr<WebmReader> reader, const Options& opti
 }
 
 VideoStream::~VideoStream() {
+    _reader->Interrupt();
     {
         const std::lock_guard lock(_mutex);
         _stop = true;

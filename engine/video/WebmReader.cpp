@@ -10,6 +10,7 @@ extern "C" {
 }
 
 #include <algorithm>
+#include <atomic>
 #include <cstdio>
 #include <mutex>
 #include <vector>
@@ -36,32 +37,6 @@ std::string Seconds(double s) {
     return text;
 }
 
-int ReadBytes(void* opaque, std::uint8_t* buffer, int size) {
-    const long n = static_cast<MediaSource*>(opaque)->Read(
-        std::span(buffer, static_cast<std::size_t>(std::max(size, 0))));
-    if (n < 0) {
-        return AVERROR(EIO);
-    }
-    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
-}
-
-std::int64_t SeekBytes(void* opaque, std::int64_t offset, int whence) {
-    auto* source = static_cast<MediaSource*>(opaque);
-    whence &= ~AVSEEK_FORCE;
-    if (whence == AVSEEK_SIZE) {
-        return source->Size();
-    }
-    std::int64_t target = offset;
-    if (whence == SEEK_CUR) {
-        target = source->Position() + offset;
-    } else if (whence == SEEK_END) {
-        target = source->Size() + offset;
-    } else if (whence != SEEK_SET) {
-        return AVERROR(EINVAL);
-    }
-    return source->SeekTo(target) ? target : AVERROR(EINVAL);
-}
-
 // The container reader may ask to open further files or URLs; a clip never needs any.
 int RefuseOpen(AVFormatContext*, AVIOContext**, const char*, int, AVDictionary**) {
     return AVERROR(EPERM);
@@ -78,6 +53,7 @@ bool IsSoundCodec(AVCodecID id) {
 
 struct WebmReader::State {
     std::unique_ptr<MediaSource> source;
+    std::atomic<bool> interrupted{false};
     AVIOContext* io = nullptr;
     AVFormatContext* format = nullptr;
     AVCodecContext* video = nullptr;
@@ -119,6 +95,40 @@ struct WebmReader::State {
         return static_cast<double>(ts) * av_q2d(format->streams[index]->time_base) - startTime;
     }
 };
+
+namespace {
+
+int ReadBytes(void* opaque, std::uint8_t* buffer, int size) {
+    auto& state = *static_cast<const WebmReader::State*>(opaque);
+    if (state.interrupted.load(std::memory_order_relaxed)) {
+        return AVERROR_EXIT;
+    }
+    const long n =
+        state.source->Read(std::span(buffer, static_cast<std::size_t>(std::max(size, 0))));
+    if (n < 0) {
+        return AVERROR(EIO);
+    }
+    return n == 0 ? AVERROR_EOF : static_cast<int>(n);
+}
+
+std::int64_t SeekBytes(void* opaque, std::int64_t offset, int whence) {
+    MediaSource* source = static_cast<const WebmReader::State*>(opaque)->source.get();
+    whence &= ~AVSEEK_FORCE;
+    if (whence == AVSEEK_SIZE) {
+        return source->Size();
+    }
+    std::int64_t target = offset;
+    if (whence == SEEK_CUR) {
+        target = source->Position() + offset;
+    } else if (whence == SEEK_END) {
+        target = source->Size() + offset;
+    } else if (whence != SEEK_SET) {
+        return AVERROR(EINVAL);
+    }
+    return source->SeekTo(target) ? target : AVERROR(EINVAL);
+}
+
+}  // namespace
 
 WebmReader::WebmReader() : _state(std::make_unique<State>()) {}
 WebmReader::~WebmReader() = default;
@@ -165,8 +175,7 @@ std::unique_ptr<WebmReader> WebmReader::Open(std::unique_ptr<MediaSource> source
     s.source = std::move(source);
     auto* buffer = static_cast<std::uint8_t*>(av_malloc(IoBufferSize));
     if (buffer != nullptr) {
-        s.io = avio_alloc_context(buffer, IoBufferSize, 0, s.source.get(), &ReadBytes, nullptr,
-                                  &SeekBytes);
+        s.io = avio_alloc_context(buffer, IoBufferSize, 0, &s, &ReadBytes, nullptr, &SeekBytes);
     }
     s.format = avformat_alloc_context();
     s.packet = av_packet_alloc();
@@ -427,6 +436,10 @@ bool WebmReader::CopyPicture(std::vector<std::uint8_t>& rgba) {
     std::uint8_t* planes[4] = {rgba.data(), nullptr, nullptr, nullptr};
     const int strides[4] = {f.width * 4, 0, 0, 0};
     return sws_scale(s.scaler, f.data, f.linesize, 0, f.height, planes, strides) == f.height;
+}
+
+void WebmReader::Interrupt() {
+    _state->interrupted.store(true, std::memory_order_relaxed);
 }
 
 bool WebmReader::Rewind() {

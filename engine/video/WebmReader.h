@@ -70,9 +70,13 @@ public:
 
     // Back to the start (a looping clip); false when the file cannot seek there.
     bool Rewind();
+    // From any thread: the reading stops at its next read of the bytes (Next() then fails soon,
+    // however much of the file it would have skipped).
+    void Interrupt();
+
+    struct State;
 
 private:
-    struct State;
     WebmReader();
     Result Fail(std::string problem);
     Result Finish();
