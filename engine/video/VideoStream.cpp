@@ -9,7 +9,8 @@ namespace {
 // Half a second of sound ahead is plenty for the pictures three frames ahead.
 constexpr std::size_t SoundAheadFrames = AudioSamples::Rate / 2;
 // Gaps in the sound (its first piece starting late, a pass shorter than the pictures) are filled
-// with silence, so that the sound's clock is the pictures' clock; a larger gap is damage.
+// with silence and overlaps cut, so that the sound's clock stays the pictures' clock; larger
+// ones are left as they are.
 constexpr double LargestSoundGap = 0.5;
 
 }  // namespace
@@ -148,6 +149,11 @@ void VideoStream::PushSound(double time, std::span<const std::int16_t> samples) 
         return;
     }
     const double gap = time - static_cast<double>(_soundWritten) / AudioSamples::Rate;
+    if (gap < -0.01 && gap >= -LargestSoundGap) {
+        // Sound that overlaps what was written (a pass's sound longer than its pictures).
+        const auto overlap = static_cast<std::size_t>(std::lround(-gap * AudioSamples::Rate));
+        samples = samples.subspan(std::min(overlap * AudioSamples::Channels, samples.size()));
+    }
     if (gap > 0.01 && gap <= LargestSoundGap) {
         auto silence = static_cast<std::size_t>(std::lround(gap * AudioSamples::Rate));
         while (silence > 0) {
@@ -159,11 +165,11 @@ void VideoStream::PushSound(double time, std::span<const std::int16_t> samples) 
             }
         }
     }
-    while (!samples.empty()) {
+    while (samples.size() >= AudioSamples::Channels) {
         const std::size_t n = _sound->Write(samples);
         samples = samples.subspan(n * AudioSamples::Channels);
         _soundWritten += n;
-        if (!samples.empty() && !WaitForRoom()) {
+        if (samples.size() >= AudioSamples::Channels && !WaitForRoom()) {
             return;
         }
     }
