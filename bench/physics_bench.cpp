@@ -7,8 +7,10 @@
 //
 // BM_EngineVsBox2D/<statics>/<bodies>: the same stage built once through the engine and once
 // directly in Box2D (one static body per static collider, the same fixtures, masses and
-// velocities), stepped in alternating blocks in one process. Reports microseconds per step of
-// each and their ratio (the goal is at most 1.2).
+// velocities, the same iterations and sleeping), stepped in alternating blocks in one process.
+// The Box2D loop does what a game on Box2D alone would do each step: it hears begins through a
+// contact listener and copies the awake bodies' poses out after the step. Reports microseconds
+// per step of each and their ratio (the goal is at most 1.2).
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -114,9 +116,47 @@ void BuildStage(int statics, int bodies) {
     }
 }
 
+// A box as the engine makes one: a polygon through its four corners.
+b2PolygonShape BoxShape(float hx, float hy) {
+    const b2Vec2 corners[4] = {{-hx, -hy}, {hx, -hy}, {hx, hy}, {-hx, hy}};
+    b2PolygonShape box;
+    box.Set(corners, 4);
+    return box;
+}
+
+// What a game made on Box2D alone keeps: its world, a listener for the contacts it cares about,
+// and the poses it draws its sprites at.
+struct Box2DStage {
+    struct Listener : b2ContactListener {
+        void BeginContact(b2Contact*) override { ++begins; }
+        long begins = 0;
+    };
+    struct Pose {
+        b2Vec2 position;
+        float angle = 0.0f;
+    };
+
+    Listener listener;  // outlives the world
+    std::unique_ptr<b2World> world;
+    std::vector<b2Body*> bodies;
+    std::vector<Pose> poses;
+
+    void Step() {
+        world->Step(kStep, 8, 3);
+        for (std::size_t i = 0; i < bodies.size(); ++i) {
+            if (bodies[i]->IsAwake()) {
+                poses[i] = {bodies[i]->GetPosition(), bodies[i]->GetAngle()};
+            }
+        }
+    }
+};
+
 // The same stage as BuildStage, made directly in Box2D the way the engine makes it.
-std::unique_ptr<b2World> BuildBox2DStage(int statics, int bodies) {
-    auto world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+std::unique_ptr<Box2DStage> BuildBox2DStage(int statics, int bodies) {
+    auto stage = std::make_unique<Box2DStage>();
+    stage->world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
+    b2World* world = stage->world.get();
+    world->SetContactListener(&stage->listener);
     b2FixtureDef fixture;
     fixture.density = 1.0f;
     fixture.friction = 0.4f;
@@ -124,8 +164,7 @@ std::unique_ptr<b2World> BuildBox2DStage(int statics, int bodies) {
         b2BodyDef def;
         def.position = {piece.position.x, piece.position.y};
         b2Body* body = world->CreateBody(&def);
-        b2PolygonShape box;
-        box.SetAsBox(piece.size.x * 0.5f, piece.size.y * 0.5f);
+        const b2PolygonShape box = BoxShape(piece.size.x * 0.5f, piece.size.y * 0.5f);
         fixture.shape = &box;
         fixture.isSensor = piece.trigger;
         body->CreateFixture(&fixture);
@@ -141,8 +180,7 @@ std::unique_ptr<b2World> BuildBox2DStage(int statics, int bodies) {
         if (c.capsule) {
             const float radius = kCapsuleSize.x * 0.5f;
             const float half = kCapsuleSize.y * 0.5f - radius;
-            b2PolygonShape box;
-            box.SetAsBox(radius, half);
+            const b2PolygonShape box = BoxShape(radius, half);
             fixture.shape = &box;
             body->CreateFixture(&fixture);
             for (float end : {half, -half}) {
@@ -163,8 +201,10 @@ std::unique_ptr<b2World> BuildBox2DStage(int statics, int bodies) {
         mass.I /= mass.mass;
         mass.mass = 1.0f;
         body->SetMassData(&mass);
+        stage->bodies.push_back(body);
     }
-    return world;
+    stage->poses.resize(stage->bodies.size());
+    return stage;
 }
 
 void RunSteps(benchmark::State& state, bool allowSleeping) {
@@ -206,12 +246,12 @@ void BM_EngineVsBox2D(benchmark::State& state) {
         engine::Engine engine;
         auto& physics = engine.GetSystem<engine::PhysicsSystem>();
         BuildStage(statics, bodies);
-        const std::unique_ptr<b2World> world = BuildBox2DStage(statics, bodies);
+        const std::unique_ptr<Box2DStage> box2d = BuildBox2DStage(statics, bodies);
         double iteration = 0.0;
         for (int done = 0; done < kComparedSteps; done += kBlock) {
             const auto t0 = Clock::now();
             for (int i = 0; i < kBlock; ++i) {
-                world->Step(kStep, 8, 3);
+                box2d->Step();
             }
             const auto t1 = Clock::now();
             for (int i = 0; i < kBlock; ++i) {
@@ -221,6 +261,7 @@ void BM_EngineVsBox2D(benchmark::State& state) {
             box2dSeconds += std::chrono::duration<double>(t1 - t0).count();
             iteration += std::chrono::duration<double>(t2 - t1).count();
         }
+        benchmark::DoNotOptimize(box2d->poses.data());
         engineSeconds += iteration;
         state.SetIterationTime(iteration);
     }

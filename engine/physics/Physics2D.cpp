@@ -37,12 +37,11 @@ PhysicsWorld* QueriedWorld() {
 }
 
 // The collider behind a fixture when the filter lets it through.
-Collider2D* Accepted(b2Fixture& fixture, const QueryFilter2D& filter) {
+Collider2D* Accepted(const PhysicsWorld& world, b2Fixture& fixture, const QueryFilter2D& filter) {
     if (fixture.IsSensor() && !filter.includeTriggers) {
         return nullptr;
     }
-    auto* collider =
-        dynamic_cast<Collider2D*>(Object::Resolve(UnpackId(fixture.GetUserData().pointer)));
+    Collider2D* collider = world.ColliderOf(fixture);
     return collider != nullptr && filter.Accepts(*collider) ? collider : nullptr;
 }
 
@@ -65,12 +64,13 @@ bool Direction(Vector2 direction, float distance, b2Vec2& unit, float& reach) {
 
 class RayCollector : public b2RayCastCallback {
 public:
-    RayCollector(const QueryFilter2D& filter, std::vector<RaycastHit2D>* all)
-        : _filter(filter), _all(all) {}
+    RayCollector(const PhysicsWorld& world, const QueryFilter2D& filter,
+                 std::vector<RaycastHit2D>* all)
+        : _world(world), _filter(filter), _all(all) {}
 
     float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal,
                         float fraction) override {
-        Collider2D* collider = Accepted(*fixture, _filter);
+        Collider2D* collider = Accepted(_world, *fixture, _filter);
         if (collider == nullptr) {
             return -1.0f;  // as if the fixture were not there
         }
@@ -92,6 +92,7 @@ public:
     RaycastHit2D nearest;
 
 private:
+    const PhysicsWorld& _world;
     const QueryFilter2D& _filter;
     std::vector<RaycastHit2D>* _all;
 };
@@ -100,24 +101,26 @@ private:
 template <class Test>
 class AabbCollector : public b2QueryCallback {
 public:
-    AabbCollector(const QueryFilter2D& filter, Test& test) : _filter(filter), _test(test) {}
+    AabbCollector(const PhysicsWorld& world, const QueryFilter2D& filter, Test& test)
+        : _world(world), _filter(filter), _test(test) {}
 
     bool ReportFixture(b2Fixture* fixture) override {
-        if (Collider2D* collider = Accepted(*fixture, _filter)) {
+        if (Collider2D* collider = Accepted(_world, *fixture, _filter)) {
             _test(*fixture, *collider);
         }
         return true;
     }
 
 private:
+    const PhysicsWorld& _world;
     const QueryFilter2D& _filter;
     Test& _test;
 };
 
 template <class Test>
-void QueryAabb(const b2World& world, const b2AABB& box, const QueryFilter2D& filter, Test test) {
-    AabbCollector<Test> collector(filter, test);
-    world.QueryAABB(&collector, box);
+void QueryAabb(PhysicsWorld& world, const b2AABB& box, const QueryFilter2D& filter, Test test) {
+    AabbCollector<Test> collector(world, filter, test);
+    world.World().QueryAABB(&collector, box);
 }
 
 bool Overlaps(b2Fixture& fixture, const b2Shape& shape, const b2Transform& xf) {
@@ -139,7 +142,7 @@ int OverlapShape(const b2Shape& shape, const b2Transform& xf, std::vector<Ref<Co
     }
     b2AABB box;
     shape.ComputeAABB(&box, xf, 0);
-    QueryAabb(world->World(), box, filter, [&](b2Fixture& fixture, Collider2D& collider) {
+    QueryAabb(*world, box, filter, [&](b2Fixture& fixture, Collider2D& collider) {
         if (Overlaps(fixture, shape, xf)) {
             AddOnce(results, collider);
         }
@@ -167,7 +170,7 @@ RaycastHit2D CastShape(const b2Shape& shape, const b2Transform& start, b2Vec2 un
     input.proxyB.Set(&shape, 0);
     input.transformB = start;
     input.translationB = translation;
-    QueryAabb(world->World(), swept, filter, [&](b2Fixture& fixture, Collider2D& collider) {
+    QueryAabb(*world, swept, filter, [&](b2Fixture& fixture, Collider2D& collider) {
         input.transformA = fixture.GetBody()->GetTransform();
         for (int32 child = 0; child < fixture.GetShape()->GetChildCount(); ++child) {
             input.proxyA.Set(fixture.GetShape(), child);
@@ -206,7 +209,7 @@ RaycastHit2D Physics2D::Raycast(Vector2 origin, Vector2 direction, float distanc
     if (world == nullptr || !Finite(origin) || !Direction(direction, distance, unit, reach)) {
         return {};
     }
-    RayCollector collector(filter, nullptr);
+    RayCollector collector(*world, filter, nullptr);
     world->World().RayCast(&collector, ToB2(origin), ToB2(origin) + reach * unit);
     collector.nearest.distance = collector.nearest.fraction * reach;
     return collector.nearest;
@@ -221,7 +224,7 @@ int Physics2D::RaycastAll(Vector2 origin, Vector2 direction, float distance,
     if (world == nullptr || !Finite(origin) || !Direction(direction, distance, unit, reach)) {
         return 0;
     }
-    RayCollector collector(filter, &hits);
+    RayCollector collector(*world, filter, &hits);
     world->World().RayCast(&collector, ToB2(origin), ToB2(origin) + reach * unit);
     for (RaycastHit2D& hit : hits) {
         hit.distance = hit.fraction * reach;
@@ -240,7 +243,7 @@ int Physics2D::OverlapPoint(Vector2 point, std::vector<Ref<Collider2D>>& results
     }
     const b2Vec2 p = ToB2(point);
     const b2AABB box{p, p};
-    QueryAabb(world->World(), box, filter, [&](b2Fixture& fixture, Collider2D& collider) {
+    QueryAabb(*world, box, filter, [&](b2Fixture& fixture, Collider2D& collider) {
         if (fixture.TestPoint(p)) {
             AddOnce(results, collider);
         }

@@ -91,11 +91,6 @@ void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& othe
     Buffers().Release();
 }
 
-bool StillValid(const ContactEvent& e, const ContactTracker& tracker) {
-    const bool touching = tracker.Touching(e.a, e.b);
-    return e.phase == ContactPhase::Exit ? !touching : touching;
-}
-
 // Delivers the side of `own`: to its object, and to its body's object when that is another one.
 void DeliverSide(const ContactEvent& e, bool sideA) {
     // The ids come from the world's own fixtures and bodies: a live object behind one is of the
@@ -137,11 +132,11 @@ void DeliverSide(const ContactEvent& e, bool sideA) {
 void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker) {
     // Checked once for both sides: a callback on the first side that ends the pair queues its
     // exit, and the second side still hears the enter before it.
-    if (!StillValid(event, tracker)) {
+    if (!tracker.StillValid(event)) {
         return;
     }
     if (event.phase == ContactPhase::Enter) {
-        tracker.MarkAnnounced(event.a, event.b);
+        tracker.MarkAnnounced(event);
     }
     DeliverSide(event, true);
     DeliverSide(event, false);

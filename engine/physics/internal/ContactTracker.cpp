@@ -1,6 +1,7 @@
 #include "engine/physics/internal/ContactTracker.h"
 
 #include <algorithm>
+#include <cassert>
 
 namespace engine {
 namespace {
@@ -21,6 +22,14 @@ bool EventOrder(const ContactEvent& x, const ContactEvent& y) {
     return std::pair(Packed(x.a), Packed(x.b)) < std::pair(Packed(y.a), Packed(y.b));
 }
 
+void EraseValue(std::vector<std::uint32_t>& list, std::uint32_t value) {
+    const auto it = std::find(list.begin(), list.end(), value);
+    if (it != list.end()) {
+        *it = list.back();
+        list.pop_back();
+    }
+}
+
 }  // namespace
 
 static_assert(sizeof(std::uintptr_t) >= sizeof(std::uint64_t),
@@ -35,8 +44,12 @@ ObjectId UnpackId(std::uintptr_t packed) {
     return {static_cast<std::uint32_t>(value >> 32), static_cast<std::uint32_t>(value)};
 }
 
-ContactTracker::Key ContactTracker::MakeKey(ObjectId a, ObjectId b) {
-    return {Packed(a), Packed(b)};
+std::uintptr_t FixtureTag(std::uint32_t colliderSlot) {
+    return static_cast<std::uintptr_t>(colliderSlot);
+}
+
+std::uint32_t ColliderSlotOf(b2Fixture& fixture) {
+    return static_cast<std::uint32_t>(fixture.GetUserData().pointer);
 }
 
 ContactEvent ContactTracker::ExitOf(const Pair& pair) {
@@ -47,67 +60,221 @@ ContactEvent ContactTracker::ExitOf(const Pair& pair) {
     e.b = pair.b;
     e.bodyA = pair.bodyA;
     e.bodyB = pair.bodyB;
+    e.slotA = pair.slotA;
+    e.slotB = pair.slotB;
     return e;
+}
+
+void ContactTracker::Join(std::uint32_t slot, ObjectId collider) {
+    if (slot >= _colliders.size()) {
+        _colliders.resize(slot + 1);
+    }
+    assert(_colliders[slot].pairs.empty() && "Forget a collider's place before it is taken again");
+    _colliders[slot].id = collider;
+}
+
+// --- pairs ---
+
+std::uint32_t ContactTracker::FindPair(std::uint32_t x, std::uint32_t y) const {
+    const std::vector<std::uint32_t>& px = _colliders[x].pairs;
+    const std::vector<std::uint32_t>& py = _colliders[y].pairs;
+    const std::uint32_t other = px.size() <= py.size() ? y : x;
+    for (const std::uint32_t index : px.size() <= py.size() ? px : py) {
+        const Pair& p = _pairs[index];
+        if (p.slotA == other || p.slotB == other) {
+            return index;
+        }
+    }
+    return kNone;
+}
+
+std::uint32_t ContactTracker::AddPair(std::uint32_t x, std::uint32_t y) {
+    std::uint32_t index;
+    if (!_freePairs.empty()) {
+        index = _freePairs.back();
+        _freePairs.pop_back();
+    } else {
+        index = static_cast<std::uint32_t>(_pairs.size());
+        _pairs.emplace_back();
+    }
+    ObjectId a = _colliders[x].id;
+    ObjectId b = _colliders[y].id;
+    if (Packed(b) < Packed(a)) {
+        std::swap(a, b);
+        std::swap(x, y);
+    }
+    Pair& p = _pairs[index];
+    p = Pair{};
+    p.a = a;
+    p.b = b;
+    p.slotA = x;
+    p.slotB = y;
+    p.used = true;
+    _colliders[x].pairs.push_back(index);
+    _colliders[y].pairs.push_back(index);
+    return index;
+}
+
+void ContactTracker::FreePair(std::uint32_t index) {
+    Pair& p = _pairs[index];
+    for (std::uint32_t n = p.firstContact; n != kNone;) {
+        const std::uint32_t next = _contacts[n].nextInPair;
+        Unlink(n);
+        n = next;
+    }
+    EraseValue(_colliders[p.slotA].pairs, index);
+    EraseValue(_colliders[p.slotB].pairs, index);
+    p = Pair{};
+    _freePairs.push_back(index);
+}
+
+// --- touching contacts ---
+
+std::uint32_t ContactTracker::FindContact(b2Contact* contact) const {
+    const std::uint32_t x = ColliderSlotOf(*contact->GetFixtureA());
+    const std::uint32_t y = ColliderSlotOf(*contact->GetFixtureB());
+    if (x == y || x >= _colliders.size() || y >= _colliders.size()) {
+        return kNone;
+    }
+    const std::uint32_t pair = FindPair(x, y);
+    if (pair == kNone) {
+        return kNone;
+    }
+    for (std::uint32_t n = _pairs[pair].firstContact; n != kNone; n = _contacts[n].nextInPair) {
+        if (_contacts[n].contact == contact) {
+            return n;
+        }
+    }
+    return kNone;
+}
+
+void ContactTracker::Link(std::uint32_t node, std::uint32_t before) {
+    Contact& c = _contacts[node];
+    c.next = before;
+    c.prev = before != kNone ? _contacts[before].prev : _tail;
+    (c.prev != kNone ? _contacts[c.prev].next : _head) = node;
+    (before != kNone ? _contacts[before].prev : _tail) = node;
+}
+
+void ContactTracker::Unlink(std::uint32_t node) {
+    Contact& c = _contacts[node];
+    (c.prev != kNone ? _contacts[c.prev].next : _head) = c.next;
+    (c.next != kNone ? _contacts[c.next].prev : _tail) = c.prev;
+    c = Contact{};
+    _freeContacts.push_back(node);
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
     b2Fixture* fa = contact->GetFixtureA();
     b2Fixture* fb = contact->GetFixtureB();
-    ObjectId a = UnpackId(fa->GetUserData().pointer);
-    ObjectId b = UnpackId(fb->GetUserData().pointer);
-    b2Body* ba = fa->GetBody();
-    b2Body* bb = fb->GetBody();
-    if (Packed(b) < Packed(a)) {
-        std::swap(a, b);
-        std::swap(ba, bb);
+    const std::uint32_t x = ColliderSlotOf(*fa);
+    const std::uint32_t y = ColliderSlotOf(*fb);
+    if (x == y || x >= _colliders.size() || y >= _colliders.size()) {
+        return;
     }
-    b2WorldManifold manifold;
-    contact->GetWorldManifold(&manifold);
-    const b2Vec2 at =
-        contact->GetManifold()->pointCount > 0 ? manifold.points[0] : ba->GetWorldCenter();
-    _begins.push_back({MakeKey(a, b), VelocityAt(ba, at) - VelocityAt(bb, at)});
+    std::uint32_t pair = FindPair(x, y);
+    if (pair == kNone) {
+        pair = AddPair(x, y);
+    }
+    Pair& p = _pairs[pair];
+    if (p.beganFor != _stamp + 1) {
+        // The first contact of the pair since the last Gather gives an enter its velocity.
+        p.beganFor = _stamp + 1;
+        b2Body* ba = fa->GetBody();
+        b2Body* bb = fb->GetBody();
+        if (x != p.slotA) {
+            std::swap(ba, bb);
+        }
+        b2WorldManifold manifold;
+        contact->GetWorldManifold(&manifold);
+        const b2Vec2 at =
+            contact->GetManifold()->pointCount > 0 ? manifold.points[0] : ba->GetWorldCenter();
+        p.beginVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
+    }
+
+    // Box2D adds contacts at the front of its list and never reorders it, so the contact goes
+    // just before the next touching contact behind it. While Box2D updates its contacts in list
+    // order, those behind this one still touch as they did in the list kept here.
+    std::uint32_t before = kNone;
+    for (b2Contact* d = contact->GetNext(); d != nullptr && before == kNone; d = d->GetNext()) {
+        if (d->IsTouching()) {
+            before = FindContact(d);
+        }
+    }
+    std::uint32_t node;
+    if (!_freeContacts.empty()) {
+        node = _freeContacts.back();
+        _freeContacts.pop_back();
+    } else {
+        node = static_cast<std::uint32_t>(_contacts.size());
+        _contacts.emplace_back();
+    }
+    Contact& c = _contacts[node];
+    c.contact = contact;
+    c.pair = pair;
+    c.nextInPair = p.firstContact;
+    p.firstContact = node;
+    Link(node, before);
 }
 
-void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
+void ContactTracker::EndContact(b2Contact* contact) {
+    const std::uint32_t x = ColliderSlotOf(*contact->GetFixtureA());
+    const std::uint32_t y = ColliderSlotOf(*contact->GetFixtureB());
+    if (x == y || x >= _colliders.size() || y >= _colliders.size()) {
+        return;
+    }
+    const std::uint32_t pair = FindPair(x, y);
+    if (pair == kNone) {
+        return;
+    }
+    Pair& p = _pairs[pair];
+    std::uint32_t* link = &p.firstContact;
+    while (*link != kNone && _contacts[*link].contact != contact) {
+        link = &_contacts[*link].nextInPair;
+    }
+    if (*link == kNone) {
+        return;
+    }
+    const std::uint32_t node = *link;
+    *link = _contacts[node].nextInPair;
+    Unlink(node);
+    if (p.firstContact == kNone) {
+        _ended.push_back(pair);
+    }
+}
+
+// --- after the step ---
+
+void ContactTracker::Gather(std::vector<ContactEvent>& events) {
     events.clear();
     ++_stamp;
-    for (b2Contact* contact = world.GetContactList(); contact != nullptr;
-         contact = contact->GetNext()) {
-        if (!contact->IsTouching()) {
-            continue;
-        }
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        ObjectId a = UnpackId(fa->GetUserData().pointer);
-        ObjectId b = UnpackId(fb->GetUserData().pointer);
-        if (a == b) {
-            continue;
-        }
-        const bool swapped = Packed(b) < Packed(a);
-        if (swapped) {
-            std::swap(a, b);
-        }
-        const bool trigger = fa->IsSensor() || fb->IsSensor();
-        const Key key = MakeKey(a, b);
-        Pair* pair = _pairs.Find(key);
-        if (pair != nullptr && pair->stamp == _stamp) {
+    for (std::uint32_t n = _head; n != kNone; n = _contacts[n].next) {
+        Pair& p = _pairs[_contacts[n].pair];
+        if (p.stamp == _stamp) {
             continue;  // another fixture of the same colliders
         }
+        b2Contact* contact = _contacts[n].contact;
+        b2Fixture* fa = contact->GetFixtureA();
+        b2Fixture* fb = contact->GetFixtureB();
+        const bool swapped = ColliderSlotOf(*fa) != p.slotA;
+        const bool trigger = fa->IsSensor() || fb->IsSensor();
+        b2Body* ba = (swapped ? fb : fa)->GetBody();
+        b2Body* bb = (swapped ? fa : fb)->GetBody();
 
         ContactEvent e;
         e.trigger = trigger;
-        e.a = a;
-        e.b = b;
-        e.bodyA = UnpackId((swapped ? fb : fa)->GetBody()->GetUserData().pointer);
-        e.bodyB = UnpackId((swapped ? fa : fb)->GetBody()->GetUserData().pointer);
+        e.a = p.a;
+        e.b = p.b;
+        e.slotA = p.slotA;
+        e.slotB = p.slotB;
+        e.bodyA = UnpackId(ba->GetUserData().pointer);
+        e.bodyB = UnpackId(bb->GetUserData().pointer);
         if (!trigger) {
             b2WorldManifold manifold;
             contact->GetWorldManifold(&manifold);
             const int count =
                 std::min(contact->GetManifold()->pointCount, Collision2D::MaxContacts);
             const float sign = swapped ? 1.0f : -1.0f;  // from b towards a
-            b2Body* ba = (swapped ? fb : fa)->GetBody();
-            b2Body* bb = (swapped ? fa : fb)->GetBody();
             for (int i = 0; i < count; ++i) {
                 e.points[i].point = ToVector(manifold.points[i]);
                 e.points[i].normal = ToVector(manifold.normal) * sign;
@@ -118,78 +285,99 @@ void ContactTracker::Gather(b2World& world, std::vector<ContactEvent>& events) {
             e.relativeVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
         }
 
-        if (pair != nullptr && pair->trigger != trigger) {
-            // The collider switched between trigger and solid while touching.
-            events.push_back(ExitOf(*pair));
-            _pairs.Erase(key);
-            pair = nullptr;
+        if (p.reported && p.trigger != trigger) {
+            // The collider switched between trigger and solid while touching (an exit that
+            // holds only if a callback ends the pair first).
+            events.push_back(ExitOf(p));
+            p.reported = false;
         }
-        if (pair == nullptr) {
-            for (const Begin& begin : _begins) {
-                if (begin.key == key) {
-                    e.relativeVelocity = begin.relativeVelocity;
-                    break;
-                }
+        e.checked = _revision;
+        if (!p.reported) {
+            if (p.beganFor == _stamp) {
+                e.relativeVelocity = p.beginVelocity;
             }
             e.phase = ContactPhase::Enter;
-            _pairs.Insert(key, Pair{a, b, e.bodyA, e.bodyB, trigger, false, _stamp});
+            p.reported = true;
+            p.announced = false;
         } else {
             e.phase = ContactPhase::Stay;
-            pair->bodyA = e.bodyA;
-            pair->bodyB = e.bodyB;
-            pair->stamp = _stamp;
         }
+        p.trigger = trigger;
+        p.bodyA = e.bodyA;
+        p.bodyB = e.bodyB;
+        p.stamp = _stamp;
         events.push_back(e);
     }
-    _begins.clear();
 
+    // A pair can be listed twice (freed and taken again meanwhile); the second look finds it
+    // unused or touching.
     _exitScratch.clear();
-    _pairs.ForEach([&](const Key&, const Pair& p) {
-        if (p.stamp != _stamp) {
-            _exitScratch.push_back(ExitOf(p));
+    for (const std::uint32_t index : _ended) {
+        const Pair& p = _pairs[index];
+        if (!p.used || p.firstContact != kNone) {
+            continue;
         }
-    });
-    for (const ContactEvent& exit : _exitScratch) {
-        _pairs.Erase(MakeKey(exit.a, exit.b));
+        if (p.reported) {
+            _exitScratch.push_back(ExitOf(p));
+            _exitScratch.back().checked = _revision;
+        }
+        FreePair(index);
     }
+    _ended.clear();
     std::sort(_exitScratch.begin(), _exitScratch.end(), EventOrder);
     events.insert(events.end(), _exitScratch.begin(), _exitScratch.end());
 }
 
-void ContactTracker::Forget(ObjectId collider, std::vector<ContactEvent>& exits) {
+void ContactTracker::Forget(std::uint32_t slot, std::vector<ContactEvent>& exits) {
     exits.clear();
-    _forgetScratch.clear();
-    _pairs.ForEach([&](const Key& key, const Pair& p) {
-        if (p.a == collider || p.b == collider) {
-            if (p.announced) {
-                exits.push_back(ExitOf(p));
-            }
-            _forgetScratch.push_back(key);
+    if (slot >= _colliders.size()) {
+        return;
+    }
+    _forgetScratch = _colliders[slot].pairs;
+    if (!_forgetScratch.empty() && ++_revision == 0) {
+        _revision = 1;  // 0 marks an event that was never known to hold
+    }
+    for (const std::uint32_t index : _forgetScratch) {
+        if (_pairs[index].announced) {
+            exits.push_back(ExitOf(_pairs[index]));
+            exits.back().checked = _revision;
         }
-    });
-    for (const Key& key : _forgetScratch) {
-        _pairs.Erase(key);
+        FreePair(index);
     }
+    _colliders[slot].id = {};
     std::sort(exits.begin(), exits.end(), EventOrder);
-    std::erase_if(_begins, [&](const Begin& b) {
-        return b.key.lo == Packed(collider) || b.key.hi == Packed(collider);
-    });
 }
 
-void ContactTracker::MarkAnnounced(ObjectId a, ObjectId b) {
-    if (Packed(b) < Packed(a)) {
-        std::swap(a, b);
+void ContactTracker::MarkAnnounced(const ContactEvent& event) {
+    if (event.slotA >= _colliders.size() || event.slotB >= _colliders.size() ||
+        event.slotA == event.slotB) {
+        return;
     }
-    if (Pair* pair = _pairs.Find(MakeKey(a, b))) {
-        pair->announced = true;
+    const std::uint32_t pair = FindPair(event.slotA, event.slotB);
+    if (pair != kNone && _pairs[pair].a == event.a && _pairs[pair].b == event.b) {
+        _pairs[pair].announced = true;
     }
 }
 
-bool ContactTracker::Touching(ObjectId a, ObjectId b) const {
-    if (Packed(b) < Packed(a)) {
-        std::swap(a, b);
+bool ContactTracker::StillValid(const ContactEvent& event) const {
+    if (event.checked == _revision) {
+        return true;
     }
-    return _pairs.Contains(MakeKey(a, b));
+    const bool touching = Touching(event.slotA, event.a, event.slotB, event.b);
+    return event.phase == ContactPhase::Exit ? !touching : touching;
+}
+
+bool ContactTracker::Touching(std::uint32_t slotA, ObjectId a, std::uint32_t slotB,
+                              ObjectId b) const {
+    if (slotA >= _colliders.size() || slotB >= _colliders.size() || slotA == slotB) {
+        return false;
+    }
+    const std::uint32_t pair = FindPair(slotA, slotB);
+    if (pair == kNone) {
+        return false;
+    }
+    const Pair& p = _pairs[pair];
+    return p.reported && ((p.a == a && p.b == b) || (p.a == b && p.b == a));
 }
 
 }  // namespace engine

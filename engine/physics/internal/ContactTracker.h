@@ -9,13 +9,15 @@
 
 #include "engine/core/Object.h"
 #include "engine/physics/Collision2D.h"
-#include "engine/physics/internal/PairTable.h"
 
 namespace engine {
 
-// Packs an object id into Box2D's user data (an integer, never a pointer) and back.
+// Box2D's user data holds integers, never pointers: a body names its Rigidbody2D by object id, a
+// fixture names its collider by the collider's place in the world's collider table.
 std::uintptr_t PackId(ObjectId id);
 ObjectId UnpackId(std::uintptr_t packed);
+std::uintptr_t FixtureTag(std::uint32_t colliderSlot);
+std::uint32_t ColliderSlotOf(b2Fixture& fixture);
 
 enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 
@@ -23,6 +25,7 @@ enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 // b and the relative velocity is a's minus b's. `bodyA` and `bodyB` are the Rigidbody2D each
 // collider moved with when the pair last touched (empty for a static collider), so an exit
 // reaches the bodies' objects that heard the enter even when the collider has left its body.
+// `slotA` and `slotB` are the colliders' places in the world's table.
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;
@@ -30,54 +33,94 @@ struct ContactEvent {
     ObjectId b;
     ObjectId bodyA;
     ObjectId bodyB;
+    std::uint32_t slotA = 0;
+    std::uint32_t slotB = 0;
+    std::uint32_t checked = 0;  // the tracker's revision when the event was known to hold
     ContactPoint2D points[Collision2D::MaxContacts];
     int pointCount = 0;
     Vector2 relativeVelocity;
 };
 
-// The touching pairs. After each step Gather() compares the world's touching contacts with the
-// pairs of the previous step, so enter / stay / exit follow the pairs of colliders (several
-// fixtures of one collider count once, and rebuilding a collider's fixtures while it keeps
-// touching produces nothing). Box2D's begin-contact callback only records the relative velocity
-// before the solver changed it.
+// The touching pairs of colliders. Box2D's begin and end callbacks keep a list of the touching
+// contacts in the world's own contact order, each linked to its pair of colliders, so a step
+// touches what changed and walks only the touching contacts for the stays. Several fixtures of
+// one collider count once, and rebuilding a collider's fixtures while it keeps touching produces
+// nothing: a pair whose last contact ended is dropped, with its exit, at the next Gather unless a
+// contact began again by then.
 class ContactTracker : public b2ContactListener {
 public:
+    // The collider that now holds place `slot` in the world's table (its fixtures carry the slot).
+    void Join(std::uint32_t slot, ObjectId collider);
+
+    // Box2D's callbacks, during the step (and while fixtures are destroyed).
     void BeginContact(b2Contact* contact) override;
+    void EndContact(b2Contact* contact) override;
 
     // Fills `events` with this step's notifications, in the world's contact order, exits last.
-    void Gather(b2World& world, std::vector<ContactEvent>& events);
-    // Drops every pair of a collider that leaves the world and returns the exits of those whose
-    // enter was delivered (a pair dropped before anyone heard of it ends silently).
-    void Forget(ObjectId collider, std::vector<ContactEvent>& exits);
-    // Notes that the enter of the pair is being delivered.
-    void MarkAnnounced(ObjectId a, ObjectId b);
+    void Gather(std::vector<ContactEvent>& events);
+    // Drops every pair of the collider that leaves place `slot` and returns the exits of those
+    // whose enter was delivered (a pair dropped before anyone heard of it ends silently).
+    void Forget(std::uint32_t slot, std::vector<ContactEvent>& exits);
+    // Notes that the enter of the event's pair is being delivered.
+    void MarkAnnounced(const ContactEvent& event);
 
-    bool Touching(ObjectId a, ObjectId b) const;
+    bool Touching(std::uint32_t slotA, ObjectId a, std::uint32_t slotB, ObjectId b) const;
+    // Whether the event still describes its pair: touching for an enter or stay, apart for an
+    // exit. Pairs only change in Gather and Forget, so an event checked since then still holds.
+    bool StillValid(const ContactEvent& event) const;
 
 private:
-    using Key = PairKey;
+    static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
+
     struct Pair {
-        ObjectId a;
+        ObjectId a;  // the collider with the smaller id
         ObjectId b;
         ObjectId bodyA;
         ObjectId bodyB;
+        std::uint32_t slotA = 0;
+        std::uint32_t slotB = 0;
+        std::uint32_t firstContact = kNone;  // its touching contacts, linked by nextInPair
+        std::uint32_t stamp = 0;             // the Gather that last reported it
+        std::uint32_t beganFor = 0;          // the Gather whose enter takes beginVelocity
+        Vector2 beginVelocity;               // of a minus b, before the solver changed it
+        bool reported = false;               // touching at the last Gather
         bool trigger = false;
         bool announced = false;
-        std::uint32_t stamp = 0;
+        bool used = false;
     };
-    struct Begin {
-        Key key{};
-        Vector2 relativeVelocity;  // of the pair's a minus b
+    // A touching Box2D contact, in the list that mirrors the world's contact order.
+    struct Contact {
+        b2Contact* contact = nullptr;
+        std::uint32_t pair = kNone;
+        std::uint32_t prev = kNone;
+        std::uint32_t next = kNone;
+        std::uint32_t nextInPair = kNone;
+    };
+    struct ColliderRecord {
+        ObjectId id;
+        std::vector<std::uint32_t> pairs;
     };
 
-    static Key MakeKey(ObjectId a, ObjectId b);
+    std::uint32_t FindPair(std::uint32_t x, std::uint32_t y) const;
+    std::uint32_t AddPair(std::uint32_t x, std::uint32_t y);
+    void FreePair(std::uint32_t index);
+    std::uint32_t FindContact(b2Contact* contact) const;
+    void Link(std::uint32_t node, std::uint32_t before);
+    void Unlink(std::uint32_t node);
     static ContactEvent ExitOf(const Pair& pair);
 
-    PairTable<Pair> _pairs;
-    std::vector<Begin> _begins;
+    std::vector<ColliderRecord> _colliders;  // by slot
+    std::vector<Pair> _pairs;
+    std::vector<std::uint32_t> _freePairs;
+    std::vector<Contact> _contacts;
+    std::vector<std::uint32_t> _freeContacts;
+    std::uint32_t _head = kNone;
+    std::uint32_t _tail = kNone;
+    std::vector<std::uint32_t> _ended;  // pairs whose last contact ended since the last Gather
     std::vector<ContactEvent> _exitScratch;
-    std::vector<Key> _forgetScratch;
+    std::vector<std::uint32_t> _forgetScratch;
     std::uint32_t _stamp = 0;
+    std::uint32_t _revision = 1;  // grows whenever Forget drops pairs
 };
 
 }  // namespace engine

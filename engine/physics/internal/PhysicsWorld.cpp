@@ -1,5 +1,6 @@
 #include "engine/physics/internal/PhysicsWorld.h"
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 #include <string>
@@ -113,7 +114,8 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     }
     BodySlot& slot = _bodies[index];
     Transform& t = rb.GetTransform();
-    Frame frame = FrameOf(t.LocalToWorld());
+    const Affine world = t.LocalToWorld();
+    Frame frame = FrameOf(world);
     if (!FiniteFrame(frame)) {
         Log::Error(Describe(rb) +
                    ": the position is not a finite number; the body starts at the origin");
@@ -132,8 +134,10 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     slot.owner = rb;
     slot.syncedVersion = t.Version();
     slot.writtenAngle = frame.angle;
+    slot.mirrored = world.MirrorsXY();
     slot.used = true;
     rb._slot = index + 1;
+    t.AddWatch();
     ++_bodyEpoch;
     ApplyMass(rb);
     // Colliders below find their new body at the next step.
@@ -163,9 +167,10 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     if (slot.moving) {
         std::erase(_moves, index);
     }
-    slot = BodySlot{};
+    slot = BodySlot{};  // a place left in _dirtyBodies is skipped as clean
     _freeBodies.push_back(index);
     rb._slot = 0;
+    rb.GetTransform().RemoveWatch();
 }
 
 b2Body* PhysicsWorld::BodyOf(const Rigidbody2D& rb) const {
@@ -253,6 +258,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
     slot.owner = collider;
     slot.used = true;
     collider._slot = index + 1;
+    _contacts.Join(index, collider.Id());
     collider.GetTransform().AddWatch();
     // Built before the next step or query, once the code that made it has set its shape.
     MarkDirty(index);
@@ -281,7 +287,7 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     }
 
     std::vector<ContactEvent> exits;
-    _contacts.Forget(collider.Id(), exits);
+    _contacts.Forget(index, exits);
     for (const ContactEvent& e : exits) {
         Announce(e);
     }
@@ -302,7 +308,13 @@ Rigidbody2D* PhysicsWorld::AttachedBody(const Collider2D& collider) {
 }
 
 bool PhysicsWorld::Touching(const Collider2D& a, const Collider2D& b) const {
-    return _contacts.Touching(a.Id(), b.Id());
+    return a._slot != 0 && b._slot != 0 &&
+           _contacts.Touching(a._slot - 1, a.Id(), b._slot - 1, b.Id());
+}
+
+Collider2D* PhysicsWorld::ColliderOf(b2Fixture& fixture) const {
+    const std::uint32_t slot = ColliderSlotOf(fixture);
+    return slot < _colliders.size() ? _colliders[slot].owner.Get() : nullptr;
 }
 
 void PhysicsWorld::MarkDirty(const Collider2D& collider) {
@@ -329,13 +341,25 @@ void PhysicsWorld::MarkSubtreeDirty(GameObject& root) {
     });
 }
 
+void PhysicsWorld::MarkBodyDirty(std::uint32_t index) {
+    BodySlot& slot = _bodies[index];
+    if (!slot.dirty) {
+        slot.dirty = true;
+        _dirtyBodies.push_back(index);
+    }
+}
+
 void PhysicsWorld::OnWatchedTransformChanged(Transform& transform) {
     if (_writingBack) {
         return;
     }
-    transform.GetGameObject().GetComponents(_colliderScratch);
-    for (const Collider2D* c : _colliderScratch) {
-        MarkDirty(*c);
+    transform.GetGameObject().GetComponents(_componentScratch);
+    for (Component* c : _componentScratch) {
+        if (const auto* collider = dynamic_cast<const Collider2D*>(c)) {
+            MarkDirty(*collider);
+        } else if (const auto* rb = dynamic_cast<const Rigidbody2D*>(c); rb && rb->_slot != 0) {
+            MarkBodyDirty(rb->_slot - 1);
+        }
     }
 }
 
@@ -425,7 +449,8 @@ void PhysicsWorld::SyncCollider(ColliderSlot& slot, Collider2D& collider) {
 
 void PhysicsWorld::Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& host) {
     std::string error;
-    if (BuildFixtures(collider, slot.toBody, host, slot.fixtures, error)) {
+    if (BuildFixtures(collider, slot.toBody, host, FixtureTag(collider._slot - 1), slot.fixtures,
+                      error)) {
         slot.host = &host;
         host.SetAwake(true);
         return;
@@ -438,10 +463,16 @@ void PhysicsWorld::Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& hos
 }
 
 void PhysicsWorld::SyncBodies() {
-    for (BodySlot& slot : _bodies) {
-        if (!slot.used) {
-            continue;
+    // In body order: the order of teleports decides the order in which Box2D finds the new
+    // contacts, and with it the order of the contacts' callbacks and of the solver's work.
+    std::sort(_dirtyBodies.begin(), _dirtyBodies.end());
+    // By index: a log listener told about a bad position might move things.
+    for (std::size_t i = 0; i < _dirtyBodies.size(); ++i) {
+        BodySlot& slot = _bodies[_dirtyBodies[i]];
+        if (!slot.dirty) {
+            continue;  // left the world (and the place may have been taken again)
         }
+        slot.dirty = false;
         Rigidbody2D* rb = slot.owner.Get();
         if (rb == nullptr) {
             continue;
@@ -452,7 +483,9 @@ void PhysicsWorld::SyncBodies() {
             continue;
         }
         slot.syncedVersion = version;
-        const Frame frame = FrameOf(t.LocalToWorld());
+        const Affine world = t.LocalToWorld();
+        slot.mirrored = world.MirrorsXY();
+        const Frame frame = FrameOf(world);
         if (!FiniteFrame(frame)) {
             Log::Error(Describe(*rb) +
                        ": the position is not a finite number; the body stays where it was");
@@ -464,6 +497,7 @@ void PhysicsWorld::SyncBodies() {
             slot.writtenAngle = frame.angle;
         }
     }
+    _dirtyBodies.clear();
 }
 
 void PhysicsWorld::SyncColliders() {
@@ -501,7 +535,7 @@ void PhysicsWorld::WriteBack() {
         if (angle != slot.writtenAngle) {
             slot.writtenAngle = angle;
             const Vector3 euler = t.GetEulerAngles();
-            const float sign = t.LocalToWorld().MirrorsXY() ? -1.0f : 1.0f;
+            const float sign = slot.mirrored ? -1.0f : 1.0f;
             t.SetEulerAngles({euler.x, euler.y, sign * angle * kRadToDeg});
         }
         slot.syncedVersion = t.Version();
@@ -520,7 +554,7 @@ void PhysicsWorld::Step(float step) {
     _world.Step(step, kVelocityIterations, kPositionIterations);
     EndMoves();
     WriteBack();
-    _contacts.Gather(_world, _events);
+    _contacts.Gather(_events);
     Deliver(_events);
 }
 

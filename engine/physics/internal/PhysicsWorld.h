@@ -47,6 +47,8 @@ public:
     // The collider's shape or settings changed: it is rebuilt before the next step.
     void MarkDirty(const Collider2D& collider);
     bool Touching(const Collider2D& a, const Collider2D& b) const;
+    // The collider a fixture belongs to (nullptr once it is gone).
+    Collider2D* ColliderOf(b2Fixture& fixture) const;
 
     void Step(float step);
     // Brings transforms set since the last step into the world (queries see objects where they
@@ -66,7 +68,9 @@ private:
         float writtenAngle = 0.0f;
         b2Vec2 moveTarget{0.0f, 0.0f};
         b2Vec2 velocityBeforeMove{0.0f, 0.0f};
+        bool mirrored = false;  // the object's frame as last read from its transform
         bool moving = false;
+        bool dirty = false;  // in _dirtyBodies
         bool used = false;
     };
     struct ColliderSlot {
@@ -84,9 +88,10 @@ private:
         bool used = false;
     };
 
-    // Colliders are synced only when their transforms, shapes or bodies changed.
+    // Bodies and colliders are synced only when their transforms, shapes or bodies changed.
     void OnWatchedTransformChanged(Transform& transform) override;
     void MarkDirty(std::uint32_t slot);
+    void MarkBodyDirty(std::uint32_t slot);
     void MarkSubtreeDirty(GameObject& root);
 
     void SyncBodies();
@@ -108,11 +113,13 @@ private:
     ContactTracker _contacts;
     std::vector<BodySlot> _bodies;
     std::vector<std::uint32_t> _freeBodies;
-    std::vector<std::uint32_t> _moves;  // body slots with a MoveBody for the next step
+    std::vector<std::uint32_t> _moves;        // body slots with a MoveBody for the next step
+    std::vector<std::uint32_t> _dirtyBodies;  // body slots whose transforms were set
     std::vector<ColliderSlot> _colliders;
     std::vector<std::uint32_t> _freeColliders;
     std::vector<std::uint32_t> _dirtyColliders;  // slots to sync before the next step
     std::vector<Collider2D*> _colliderScratch;
+    std::vector<Component*> _componentScratch;
     TransformWatcher* _formerWatcher = nullptr;
     bool _writingBack = false;  // the step's own moves of bodies (their colliders move with them)
     std::vector<ContactEvent> _events;

@@ -7,7 +7,6 @@
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
 #include "engine/physics/PolygonCollider2D.h"
-#include "engine/physics/internal/ContactTracker.h"
 
 namespace engine {
 namespace {
@@ -29,9 +28,9 @@ constexpr const char* kNotFinite = "a point is not a finite number";
 
 class Builder {
 public:
-    Builder(const Collider2D& collider, const Affine& toBody, b2Body& body,
+    Builder(const Collider2D& collider, const Affine& toBody, b2Body& body, std::uintptr_t tag,
             std::vector<b2Fixture*>& out)
-        : _collider(collider), _toBody(toBody), _body(body), _out(out) {
+        : _collider(collider), _toBody(toBody), _body(body), _tag(tag), _out(out) {
         const float det = toBody.m[0][0] * toBody.m[1][1] - toBody.m[0][1] * toBody.m[1][0];
         _scale = std::sqrt(std::fabs(det));
     }
@@ -129,13 +128,14 @@ private:
         def.friction = _collider.GetFriction();
         def.restitution = _collider.GetBounciness();
         def.isSensor = _collider.IsTrigger();
-        def.userData.pointer = PackId(_collider.Id());
+        def.userData.pointer = _tag;
         _out.push_back(_body.CreateFixture(&def));
     }
 
     const Collider2D& _collider;
     const Affine& _toBody;
     b2Body& _body;
+    std::uintptr_t _tag;
     std::vector<b2Fixture*>& _out;
     float _scale = 1.0f;
 };
@@ -173,8 +173,8 @@ bool BuildCapsule(Builder& b, const CapsuleCollider2D& capsule, std::string& err
 }  // namespace
 
 bool BuildFixtures(const Collider2D& collider, const Affine& toBody, b2Body& body,
-                   std::vector<b2Fixture*>& out, std::string& error) {
-    Builder b(collider, toBody, body, out);
+                   std::uintptr_t tag, std::vector<b2Fixture*>& out, std::string& error) {
+    Builder b(collider, toBody, body, tag, out);
     bool ok = false;
     if (!std::isfinite(b.Scale()) || b.Scale() < 1e-6f) {
         error = "the object's scale is zero";

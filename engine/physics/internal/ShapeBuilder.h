@@ -4,6 +4,7 @@
 
 #include <box2d/box2d.h>
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,7 +17,8 @@ class Collider2D;
 // Creates the fixtures of `collider` on `body`. `toBody` maps the collider's local space into
 // the body's frame (it carries the object's scale and mirror). Returns false, with `error` saying
 // what is wrong with the shape, when the shape cannot be built (no fixtures are made then).
+// Each fixture's user data holds `tag`.
 bool BuildFixtures(const Collider2D& collider, const Affine& toBody, b2Body& body,
-                   std::vector<b2Fixture*>& out, std::string& error);
+                   std::uintptr_t tag, std::vector<b2Fixture*>& out, std::string& error);
 
 }  // namespace engine
