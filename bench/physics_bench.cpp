@@ -247,6 +247,10 @@ void BM_EngineVsBox2D(benchmark::State& state) {
         auto& physics = engine.GetSystem<engine::PhysicsSystem>();
         BuildStage(statics, bodies);
         const std::unique_ptr<Box2DStage> box2d = BuildBox2DStage(statics, bodies);
+        // Untimed: the engine builds its fixtures in its first step, as the Box2D stage was
+        // built above.
+        physics.FixedStep(kStep);
+        box2d->Step();
         double iteration = 0.0;
         for (int done = 0; done < kComparedSteps; done += kBlock) {
             const auto t0 = Clock::now();

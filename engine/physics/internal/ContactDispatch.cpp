@@ -120,8 +120,11 @@ void DeliverSide(const ContactEvent& e, bool sideA) {
     };
 
     GameObject& object = own->GetGameObject();
-    auto* body = static_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
     DeliverToObject(object, e, *other, record);
+    if (sideA ? e.ownBodyA : e.ownBodyB) {
+        return;  // the body sits on the collider's object, which has heard it
+    }
+    auto* body = static_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
     if (body != nullptr && &body->GetGameObject() != &object) {
         DeliverToObject(body->GetGameObject(), e, *other, record);
     }

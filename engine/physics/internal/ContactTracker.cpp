@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cassert>
 
+#include "engine/core/Component.h"
+
 namespace engine {
 namespace {
 
@@ -20,6 +22,13 @@ Vector2 VelocityAt(const b2Body* body, const b2Vec2& point) {
 
 bool EventOrder(const ContactEvent& x, const ContactEvent& y) {
     return std::pair(Packed(x.a), Packed(x.b)) < std::pair(Packed(y.a), Packed(y.b));
+}
+
+// Whether two live components sit on one object (a component never changes its object).
+bool OnSameObject(ObjectId x, ObjectId y) {
+    const auto* cx = static_cast<const Component*>(Object::Resolve(x));
+    const auto* cy = static_cast<const Component*>(Object::Resolve(y));
+    return cx != nullptr && cy != nullptr && &cx->GetGameObject() == &cy->GetGameObject();
 }
 
 void EraseValue(std::vector<std::uint32_t>& list, std::uint32_t value) {
@@ -60,6 +69,8 @@ ContactEvent ContactTracker::ExitOf(const Pair& pair) {
     e.b = pair.b;
     e.bodyA = pair.bodyA;
     e.bodyB = pair.bodyB;
+    e.ownBodyA = pair.ownBodyA;
+    e.ownBodyB = pair.ownBodyB;
     e.slotA = pair.slotA;
     e.slotB = pair.slotB;
     return e;
@@ -211,6 +222,16 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     }
     Contact& c = _contacts[node];
     c.contact = contact;
+    c.bodies[0] = fa->GetBody();
+    c.bodies[1] = fb->GetBody();
+    c.radii[0] = fa->GetShape()->m_radius;
+    c.radii[1] = fb->GetShape()->m_radius;
+    c.swapped = x != p.slotA;
+    c.trigger = fa->IsSensor() || fb->IsSensor();
+    c.bodyA = UnpackId(c.bodies[c.swapped ? 1 : 0]->GetUserData().pointer);
+    c.bodyB = UnpackId(c.bodies[c.swapped ? 0 : 1]->GetUserData().pointer);
+    c.ownBodyA = OnSameObject(p.a, c.bodyA);
+    c.ownBodyB = OnSameObject(p.b, c.bodyB);
     c.pair = pair;
     c.nextInPair = p.firstContact;
     p.firstContact = node;
@@ -249,49 +270,47 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
     events.clear();
     ++_stamp;
     for (std::uint32_t n = _head; n != kNone; n = _contacts[n].next) {
-        Pair& p = _pairs[_contacts[n].pair];
+        const Contact& c = _contacts[n];
+        Pair& p = _pairs[c.pair];
         if (p.stamp == _stamp) {
             continue;  // another fixture of the same colliders
         }
-        b2Contact* contact = _contacts[n].contact;
-        b2Fixture* fa = contact->GetFixtureA();
-        b2Fixture* fb = contact->GetFixtureB();
-        const bool swapped = ColliderSlotOf(*fa) != p.slotA;
-        const bool trigger = fa->IsSensor() || fb->IsSensor();
-        b2Body* ba = (swapped ? fb : fa)->GetBody();
-        b2Body* bb = (swapped ? fa : fb)->GetBody();
+        if (p.reported && p.trigger != c.trigger) {
+            // The collider switched between trigger and solid while touching (an exit that
+            // holds only if a callback ends the pair first).
+            events.push_back(ExitOf(p));
+            p.reported = false;
+        }
 
-        ContactEvent e;
-        e.trigger = trigger;
+        ContactEvent& e = events.emplace_back();
+        e.trigger = c.trigger;
+        e.ownBodyA = c.ownBodyA;
+        e.ownBodyB = c.ownBodyB;
         e.a = p.a;
         e.b = p.b;
+        e.bodyA = c.bodyA;
+        e.bodyB = c.bodyB;
         e.slotA = p.slotA;
         e.slotB = p.slotB;
-        e.bodyA = UnpackId(ba->GetUserData().pointer);
-        e.bodyB = UnpackId(bb->GetUserData().pointer);
-        if (!trigger) {
+        e.checked = _revision;
+        if (!c.trigger) {
+            const b2Manifold& local = *c.contact->GetManifold();
             b2WorldManifold manifold;
-            contact->GetWorldManifold(&manifold);
-            const int count =
-                std::min(contact->GetManifold()->pointCount, Collision2D::MaxContacts);
-            const float sign = swapped ? 1.0f : -1.0f;  // from b towards a
+            manifold.Initialize(&local, c.bodies[0]->GetTransform(), c.radii[0],
+                                c.bodies[1]->GetTransform(), c.radii[1]);
+            const int count = std::min(local.pointCount, Collision2D::MaxContacts);
+            const float sign = c.swapped ? 1.0f : -1.0f;  // from b towards a
             for (int i = 0; i < count; ++i) {
                 e.points[i].point = ToVector(manifold.points[i]);
                 e.points[i].normal = ToVector(manifold.normal) * sign;
                 e.points[i].separation = manifold.separations[i];
             }
             e.pointCount = count;
+            const b2Body* ba = c.bodies[c.swapped ? 1 : 0];
+            const b2Body* bb = c.bodies[c.swapped ? 0 : 1];
             const b2Vec2 at = count > 0 ? manifold.points[0] : ba->GetWorldCenter();
             e.relativeVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
         }
-
-        if (p.reported && p.trigger != trigger) {
-            // The collider switched between trigger and solid while touching (an exit that
-            // holds only if a callback ends the pair first).
-            events.push_back(ExitOf(p));
-            p.reported = false;
-        }
-        e.checked = _revision;
         if (!p.reported) {
             if (p.beganFor == _stamp) {
                 e.relativeVelocity = p.beginVelocity;
@@ -302,11 +321,12 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
         } else {
             e.phase = ContactPhase::Stay;
         }
-        p.trigger = trigger;
-        p.bodyA = e.bodyA;
-        p.bodyB = e.bodyB;
+        p.trigger = c.trigger;
+        p.bodyA = c.bodyA;
+        p.bodyB = c.bodyB;
+        p.ownBodyA = c.ownBodyA;
+        p.ownBodyB = c.ownBodyB;
         p.stamp = _stamp;
-        events.push_back(e);
     }
 
     // A pair can be listed twice (freed and taken again meanwhile); the second look finds it

@@ -25,10 +25,13 @@ enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 // b and the relative velocity is a's minus b's. `bodyA` and `bodyB` are the Rigidbody2D each
 // collider moved with when the pair last touched (empty for a static collider), so an exit
 // reaches the bodies' objects that heard the enter even when the collider has left its body.
+// `ownBodyA` says that bodyA sits on a's own object (that object hears the contact once), and
 // `slotA` and `slotB` are the colliders' places in the world's table.
 struct ContactEvent {
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;
+    bool ownBodyA = false;
+    bool ownBodyB = false;
     ObjectId a;
     ObjectId b;
     ObjectId bodyA;
@@ -84,13 +87,24 @@ private:
         std::uint32_t beganFor = 0;          // the Gather whose enter takes beginVelocity
         Vector2 beginVelocity;               // of a minus b, before the solver changed it
         bool reported = false;               // touching at the last Gather
+        bool ownBodyA = false;
+        bool ownBodyB = false;
         bool trigger = false;
         bool announced = false;
         bool used = false;
     };
-    // A touching Box2D contact, in the list that mirrors the world's contact order.
+    // A touching Box2D contact, in the list that mirrors the world's contact order, with what
+    // stays the same for its life (a fixture keeps its body, shape and sensor flag).
     struct Contact {
         b2Contact* contact = nullptr;
+        b2Body* bodies[2] = {nullptr, nullptr};  // of fixture A and fixture B
+        float radii[2] = {0.0f, 0.0f};
+        ObjectId bodyA;  // the pair's sides
+        ObjectId bodyB;
+        bool swapped = false;  // fixture A belongs to the pair's b
+        bool trigger = false;
+        bool ownBodyA = false;
+        bool ownBodyB = false;
         std::uint32_t pair = kNone;
         std::uint32_t prev = kNone;
         std::uint32_t next = kNone;
