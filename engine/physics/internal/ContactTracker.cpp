@@ -31,14 +31,6 @@ bool OnSameObject(ObjectId x, ObjectId y) {
     return cx != nullptr && cy != nullptr && &cx->GetGameObject() == &cy->GetGameObject();
 }
 
-void EraseValue(std::vector<std::uint32_t>& list, std::uint32_t value) {
-    const auto it = std::find(list.begin(), list.end(), value);
-    if (it != list.end()) {
-        *it = list.back();
-        list.pop_back();
-    }
-}
-
 }  // namespace
 
 static_assert(sizeof(std::uintptr_t) >= sizeof(std::uint64_t),
@@ -80,30 +72,31 @@ void ContactTracker::Join(std::uint32_t slot, ObjectId collider) {
     if (slot >= _colliders.size()) {
         _colliders.resize(slot + 1);
     }
-    assert(_colliders[slot].pairs.empty() && "Forget a collider's place before it is taken again");
+    assert(_colliders[slot].pairCount == 0 && "Forget a collider's place before it is taken again");
     _colliders[slot].id = collider;
 }
 
 // --- pairs ---
 
 std::uint32_t ContactTracker::FindPair(std::uint32_t x, std::uint32_t y) const {
-    const std::vector<std::uint32_t>& px = _colliders[x].pairs;
-    const std::vector<std::uint32_t>& py = _colliders[y].pairs;
-    const std::uint32_t other = px.size() <= py.size() ? y : x;
-    for (const std::uint32_t index : px.size() <= py.size() ? px : py) {
+    if (_colliders[y].pairCount < _colliders[x].pairCount) {
+        std::swap(x, y);  // walk the shorter list
+    }
+    for (std::uint32_t index = _colliders[x].firstPair; index != kNone;) {
         const Pair& p = _pairs[index];
-        if (p.slotA == other || p.slotB == other) {
+        if (p.slotA == y || p.slotB == y) {
             return index;
         }
+        index = p.next[Side(p, x)];
     }
     return kNone;
 }
 
 std::uint32_t ContactTracker::AddPair(std::uint32_t x, std::uint32_t y) {
     std::uint32_t index;
-    if (!_freePairs.empty()) {
-        index = _freePairs.back();
-        _freePairs.pop_back();
+    if (_freePairs != kNone) {
+        index = _freePairs;
+        _freePairs = _pairs[index].next[0];
     } else {
         index = static_cast<std::uint32_t>(_pairs.size());
         _pairs.emplace_back();
@@ -121,8 +114,16 @@ std::uint32_t ContactTracker::AddPair(std::uint32_t x, std::uint32_t y) {
     p.slotA = x;
     p.slotB = y;
     p.used = true;
-    _colliders[x].pairs.push_back(index);
-    _colliders[y].pairs.push_back(index);
+    for (int side = 0; side < 2; ++side) {
+        ColliderRecord& record = _colliders[side == 0 ? x : y];
+        p.next[side] = record.firstPair;
+        if (record.firstPair != kNone) {
+            Pair& first = _pairs[record.firstPair];
+            first.prev[Side(first, side == 0 ? x : y)] = index;
+        }
+        record.firstPair = index;
+        ++record.pairCount;
+    }
     return index;
 }
 
@@ -133,10 +134,24 @@ void ContactTracker::FreePair(std::uint32_t index) {
         Unlink(n);
         n = next;
     }
-    EraseValue(_colliders[p.slotA].pairs, index);
-    EraseValue(_colliders[p.slotB].pairs, index);
+    for (int side = 0; side < 2; ++side) {
+        const std::uint32_t slot = side == 0 ? p.slotA : p.slotB;
+        ColliderRecord& record = _colliders[slot];
+        if (p.prev[side] != kNone) {
+            Pair& prev = _pairs[p.prev[side]];
+            prev.next[Side(prev, slot)] = p.next[side];
+        } else {
+            record.firstPair = p.next[side];
+        }
+        if (p.next[side] != kNone) {
+            Pair& next = _pairs[p.next[side]];
+            next.prev[Side(next, slot)] = p.prev[side];
+        }
+        --record.pairCount;
+    }
     p = Pair{};
-    _freePairs.push_back(index);
+    p.next[0] = _freePairs;
+    _freePairs = index;
 }
 
 // --- touching contacts ---
@@ -172,7 +187,8 @@ void ContactTracker::Unlink(std::uint32_t node) {
     (c.prev != kNone ? _contacts[c.prev].next : _head) = c.next;
     (c.next != kNone ? _contacts[c.next].prev : _tail) = c.prev;
     c = Contact{};
-    _freeContacts.push_back(node);
+    c.next = _freeContacts;
+    _freeContacts = node;
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
@@ -213,9 +229,9 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         }
     }
     std::uint32_t node;
-    if (!_freeContacts.empty()) {
-        node = _freeContacts.back();
-        _freeContacts.pop_back();
+    if (_freeContacts != kNone) {
+        node = _freeContacts;
+        _freeContacts = _contacts[node].next;
     } else {
         node = static_cast<std::uint32_t>(_contacts.size());
         _contacts.emplace_back();
@@ -353,7 +369,11 @@ void ContactTracker::Forget(std::uint32_t slot, std::vector<ContactEvent>& exits
     if (slot >= _colliders.size()) {
         return;
     }
-    _forgetScratch = _colliders[slot].pairs;
+    _forgetScratch.clear();
+    for (std::uint32_t index = _colliders[slot].firstPair; index != kNone;
+         index = _pairs[index].next[Side(_pairs[index], slot)]) {
+        _forgetScratch.push_back(index);
+    }
     if (!_forgetScratch.empty() && ++_revision == 0) {
         _revision = 1;  // 0 marks an event that was never known to hold
     }

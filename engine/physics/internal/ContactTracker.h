@@ -82,11 +82,13 @@ private:
         ObjectId bodyB;
         std::uint32_t slotA = 0;
         std::uint32_t slotB = 0;
-        std::uint32_t firstContact = kNone;  // its touching contacts, linked by nextInPair
-        std::uint32_t stamp = 0;             // the Gather that last reported it
-        std::uint32_t beganFor = 0;          // the Gather whose enter takes beginVelocity
-        Vector2 beginVelocity;               // of a minus b, before the solver changed it
-        bool reported = false;               // touching at the last Gather
+        std::uint32_t firstContact = kNone;      // its touching contacts, linked by nextInPair
+        std::uint32_t next[2] = {kNone, kNone};  // in the pair lists of slotA and of slotB
+        std::uint32_t prev[2] = {kNone, kNone};
+        std::uint32_t stamp = 0;     // the Gather that last reported it
+        std::uint32_t beganFor = 0;  // the Gather whose enter takes beginVelocity
+        Vector2 beginVelocity;       // of a minus b, before the solver changed it
+        bool reported = false;       // touching at the last Gather
         bool ownBodyA = false;
         bool ownBodyB = false;
         bool trigger = false;
@@ -110,14 +112,19 @@ private:
         std::uint32_t next = kNone;
         std::uint32_t nextInPair = kNone;
     };
+    // A collider's pairs are linked through the pairs themselves, so that a steady world
+    // allocates nothing when colliders meet new partners.
     struct ColliderRecord {
         ObjectId id;
-        std::vector<std::uint32_t> pairs;
+        std::uint32_t firstPair = kNone;
+        std::uint32_t pairCount = 0;
     };
 
     std::uint32_t FindPair(std::uint32_t x, std::uint32_t y) const;
     std::uint32_t AddPair(std::uint32_t x, std::uint32_t y);
     void FreePair(std::uint32_t index);
+    // Which of the pair's two lists is the one of collider `slot`.
+    static int Side(const Pair& pair, std::uint32_t slot) { return pair.slotA == slot ? 0 : 1; }
     std::uint32_t FindContact(b2Contact* contact) const;
     void Link(std::uint32_t node, std::uint32_t before);
     void Unlink(std::uint32_t node);
@@ -125,9 +132,9 @@ private:
 
     std::vector<ColliderRecord> _colliders;  // by slot
     std::vector<Pair> _pairs;
-    std::vector<std::uint32_t> _freePairs;
+    std::uint32_t _freePairs = kNone;  // linked through next[0] (free lists never allocate)
     std::vector<Contact> _contacts;
-    std::vector<std::uint32_t> _freeContacts;
+    std::uint32_t _freeContacts = kNone;  // linked through next
     std::uint32_t _head = kNone;
     std::uint32_t _tail = kNone;
     std::vector<std::uint32_t> _ended;  // pairs whose last contact ended since the last Gather

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/core/SceneManager.h"
 #include "engine/physics/CapsuleCollider2D.h"
@@ -194,6 +196,43 @@ TEST_F(ContactTest, MovingAChildColliderWithinItsBodyMovesItsShape) {
     Frames(2);
     EXPECT_EQ(handLog.Take(), Events{"TriggerEnter:point"});
     EXPECT_EQ(player.GetTransform().GetPosition(), Vector3(0, 0, 0)) << "the body stays put";
+}
+
+// Every trigger callback of each fixed step, stays included, as "<Hook>:<other object>".
+class StepLog : public Component {
+public:
+    std::vector<Events> steps;
+    void FixedUpdate() override { steps.emplace_back(); }
+    void OnTriggerEnter2D(Collider2D& o) override { Add("Enter", o); }
+    void OnTriggerStay2D(Collider2D& o) override { Add("Stay", o); }
+    void OnTriggerExit2D(Collider2D& o) override { Add("Exit", o); }
+
+private:
+    void Add(const char* hook, Collider2D& o) {
+        steps.back().push_back(std::string(hook) + ":" + o.GetGameObject().GetName());
+    }
+};
+
+// The contacts of one step arrive newest first, a contact that begins touching taking its place
+// among the older ones: here "near" was made before "late" but after "old", and its shapes meet
+// the mover only after both others already touch it.
+TEST_F(ContactTest, AStepsContactsComeNewestFirstWhereverOneBegins) {
+    GameObject& mover = Box("mover", {0, 0, 0}, {1, 1});
+    FloatingBody(mover);
+    auto& log = mover.AddComponent<StepLog>();
+    Box("old", {0, 0, 0}, {2, 2}, true);
+    Frames(3);
+    GameObject& near = Box("near", {1.1f, 0, 0}, {1, 1}, true);  // bounding boxes overlap only
+    Frames(3);
+    Box("late", {0, 0.5f, 0}, {1, 1}, true);
+    Frames(3);
+    near.GetTransform().SetPosition({0.9f, 0, 0});
+    Frames(3);
+    const auto step = std::find_if(log.steps.begin(), log.steps.end(), [](const Events& e) {
+        return std::find(e.begin(), e.end(), "Enter:near") != e.end();
+    });
+    ASSERT_NE(step, log.steps.end());
+    EXPECT_EQ(*step, (Events{"Stay:late", "Enter:near", "Stay:old"}));
 }
 
 TEST_F(ContactTest, TurningAroundInsideAnAreaMakesNoSpuriousEvents) {
