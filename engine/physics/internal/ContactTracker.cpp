@@ -53,18 +53,22 @@ std::uint32_t ColliderSlotOf(b2Fixture& fixture) {
     return static_cast<std::uint32_t>(fixture.GetUserData().pointer);
 }
 
+void ContactTracker::Describe(const Pair& pair, ContactEvent& event) {
+    event.trigger = pair.sides.trigger;
+    event.ownBodyA = pair.sides.ownBodyA;
+    event.ownBodyB = pair.sides.ownBodyB;
+    event.a = pair.a;
+    event.b = pair.b;
+    event.bodyA = pair.sides.bodyA;
+    event.bodyB = pair.sides.bodyB;
+    event.slotA = pair.slotA;
+    event.slotB = pair.slotB;
+}
+
 ContactEvent ContactTracker::ExitOf(const Pair& pair) {
     ContactEvent e;
+    Describe(pair, e);
     e.phase = ContactPhase::Exit;
-    e.trigger = pair.trigger;
-    e.a = pair.a;
-    e.b = pair.b;
-    e.bodyA = pair.bodyA;
-    e.bodyB = pair.bodyB;
-    e.ownBodyA = pair.ownBodyA;
-    e.ownBodyB = pair.ownBodyB;
-    e.slotA = pair.slotA;
-    e.slotB = pair.slotB;
     return e;
 }
 
@@ -243,11 +247,11 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     c.radii[0] = fa->GetShape()->m_radius;
     c.radii[1] = fb->GetShape()->m_radius;
     c.swapped = x != p.slotA;
-    c.trigger = fa->IsSensor() || fb->IsSensor();
-    c.bodyA = UnpackId(c.bodies[c.swapped ? 1 : 0]->GetUserData().pointer);
-    c.bodyB = UnpackId(c.bodies[c.swapped ? 0 : 1]->GetUserData().pointer);
-    c.ownBodyA = OnSameObject(p.a, c.bodyA);
-    c.ownBodyB = OnSameObject(p.b, c.bodyB);
+    c.sides.trigger = fa->IsSensor() || fb->IsSensor();
+    c.sides.bodyA = UnpackId(c.bodies[c.swapped ? 1 : 0]->GetUserData().pointer);
+    c.sides.bodyB = UnpackId(c.bodies[c.swapped ? 0 : 1]->GetUserData().pointer);
+    c.sides.ownBodyA = OnSameObject(p.a, c.sides.bodyA);
+    c.sides.ownBodyB = OnSameObject(p.b, c.sides.bodyB);
     c.pair = pair;
     c.nextInPair = p.firstContact;
     p.firstContact = node;
@@ -291,25 +295,18 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
         if (p.stamp == _stamp) {
             continue;  // another fixture of the same colliders
         }
-        if (p.reported && p.trigger != c.trigger) {
+        if (p.reported && p.sides.trigger != c.sides.trigger) {
             // The collider switched between trigger and solid while touching (an exit that
             // holds only if a callback ends the pair first).
             events.push_back(ExitOf(p));
             p.reported = false;
         }
 
+        p.sides = c.sides;
         ContactEvent& e = events.emplace_back();
-        e.trigger = c.trigger;
-        e.ownBodyA = c.ownBodyA;
-        e.ownBodyB = c.ownBodyB;
-        e.a = p.a;
-        e.b = p.b;
-        e.bodyA = c.bodyA;
-        e.bodyB = c.bodyB;
-        e.slotA = p.slotA;
-        e.slotB = p.slotB;
+        Describe(p, e);
         e.checked = _revision;
-        if (!c.trigger) {
+        if (!c.sides.trigger) {
             const b2Manifold& local = *c.contact->GetManifold();
             b2WorldManifold manifold;
             manifold.Initialize(&local, c.bodies[0]->GetTransform(), c.radii[0],
@@ -337,11 +334,6 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
         } else {
             e.phase = ContactPhase::Stay;
         }
-        p.trigger = c.trigger;
-        p.bodyA = c.bodyA;
-        p.bodyB = c.bodyB;
-        p.ownBodyA = c.ownBodyA;
-        p.ownBodyB = c.ownBodyB;
         p.stamp = _stamp;
     }
 

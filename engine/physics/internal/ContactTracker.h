@@ -75,11 +75,19 @@ public:
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
 
+    // The bodies of a touching pair's sides and how they hear it (an exit carries those of the
+    // pair's last touch).
+    struct Sides {
+        ObjectId bodyA;
+        ObjectId bodyB;
+        bool trigger = false;
+        bool ownBodyA = false;
+        bool ownBodyB = false;
+    };
     struct Pair {
         ObjectId a;  // the collider with the smaller id
         ObjectId b;
-        ObjectId bodyA;
-        ObjectId bodyB;
+        Sides sides;
         std::uint32_t slotA = 0;
         std::uint32_t slotB = 0;
         std::uint32_t firstContact = kNone;      // its touching contacts, linked by nextInPair
@@ -89,9 +97,6 @@ private:
         std::uint32_t beganFor = 0;  // the Gather whose enter takes beginVelocity
         Vector2 beginVelocity;       // of a minus b, before the solver changed it
         bool reported = false;       // touching at the last Gather
-        bool ownBodyA = false;
-        bool ownBodyB = false;
-        bool trigger = false;
         bool announced = false;
         bool used = false;
     };
@@ -101,12 +106,8 @@ private:
         b2Contact* contact = nullptr;
         b2Body* bodies[2] = {nullptr, nullptr};  // of fixture A and fixture B
         float radii[2] = {0.0f, 0.0f};
-        ObjectId bodyA;  // the pair's sides
-        ObjectId bodyB;
+        Sides sides;
         bool swapped = false;  // fixture A belongs to the pair's b
-        bool trigger = false;
-        bool ownBodyA = false;
-        bool ownBodyB = false;
         std::uint32_t pair = kNone;
         std::uint32_t prev = kNone;
         std::uint32_t next = kNone;
@@ -128,6 +129,8 @@ private:
     std::uint32_t FindContact(b2Contact* contact) const;
     void Link(std::uint32_t node, std::uint32_t before);
     void Unlink(std::uint32_t node);
+    // Fills in the event's colliders and sides from the pair.
+    static void Describe(const Pair& pair, ContactEvent& event);
     static ContactEvent ExitOf(const Pair& pair);
 
     std::vector<ColliderRecord> _colliders;  // by slot
