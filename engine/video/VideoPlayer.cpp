@@ -95,10 +95,8 @@ void VideoPlayer::SetVolume(float volume) {
         return;
     }
     _volume = std::clamp(volume, 0.0f, 1.0f);
-    if (_voice != 0) {
-        if (AudioBackend* backend = AudioSystem::FindBackend()) {
-            backend->SetVolume(_voice, _volume);
-        }
+    if (AudioBackend* backend = VoiceBackend()) {
+        backend->SetVolume(_voice, _volume);
     }
 }
 
@@ -154,22 +152,22 @@ void VideoPlayer::OpenStream() {
     _stream->WaitForFrame(FirstFrameWait);
 }
 
+AudioBackend* VideoPlayer::VoiceBackend() const {
+    return _voice != 0 ? AudioSystem::FindBackend() : nullptr;
+}
+
 void VideoPlayer::CloseStream() {
-    if (_voice != 0) {
-        if (AudioBackend* backend = AudioSystem::FindBackend()) {
-            backend->Stop(_voice);
-        }
-        _voice = 0;
+    if (AudioBackend* backend = VoiceBackend()) {
+        backend->Stop(_voice);
     }
+    _voice = 0;
     _stream.reset();
     _openFailed = false;
 }
 
 void VideoPlayer::SetSoundPaused(bool paused) {
-    if (_voice != 0) {
-        if (AudioBackend* backend = AudioSystem::FindBackend()) {
-            backend->SetPaused(_voice, paused);
-        }
+    if (AudioBackend* backend = VoiceBackend()) {
+        backend->SetPaused(_voice, paused);
     }
 }
 

@@ -10,6 +10,7 @@
 
 namespace engine {
 
+class AudioBackend;
 class VideoPlayer;
 class VideoStream;
 
@@ -62,6 +63,8 @@ private:
     void OpenStream();
     void CloseStream();
     void SetSoundPaused(bool paused);
+    // The backend playing the clip's sound, if a voice of it does.
+    AudioBackend* VoiceBackend() const;
     // Stops at the end and reports it (the listeners may stop, change or destroy the player).
     void ReachEnd();
     void Present();  // copies the current frame into the target, fitted inside it

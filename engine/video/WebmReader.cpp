@@ -303,7 +303,8 @@ WebmReader::Result WebmReader::Next() {
                 _lastPictureEnd = std::max(_lastPictureEnd, _pictureEnd);
                 return Result::Picture;
             }
-            if (r == AVERROR_EOF) {
+            // Once drained, a decoder that asks for more has nothing left either.
+            if (r == AVERROR_EOF || (r == AVERROR(EAGAIN) && s.draining)) {
                 s.videoDone = true;
             } else if (r != AVERROR(EAGAIN)) {
                 return Fail("its pictures are damaged (" + AvError(r) + ")");
@@ -320,7 +321,7 @@ WebmReader::Result WebmReader::Next() {
                 }
                 continue;
             }
-            if (r == AVERROR_EOF) {
+            if (r == AVERROR_EOF || (r == AVERROR(EAGAIN) && s.draining)) {
                 s.audioDone = true;
             } else if (r != AVERROR(EAGAIN)) {
                 return Fail("its sound is damaged (" + AvError(r) + ")");
