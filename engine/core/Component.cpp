@@ -48,6 +48,7 @@ RoutineHandle Component::StartRoutine(Routine routine) {
                    "' is inactive");
         return {};
     }
+    _startedRoutines = true;
     return Engine::Current().Routines().Start(*this, std::move(routine));
 }
 

@@ -99,6 +99,7 @@ private:
     bool _startQueued = false;
     bool _live = false;  // OnEnable delivered and OnDisable not yet
     bool _destroyQueued = false;
+    bool _startedRoutines = false;  // ever started one (the others have none to stop)
     std::uint8_t _callbacks = 0;
     std::uint32_t _slots[3] = {0, 0, 0};  // positions in the engine's per-hook lists, + 1
 };

@@ -1,6 +1,5 @@
 #include "engine/core/GameObject.h"
 
-#include <algorithm>
 #include <cassert>
 
 #include "engine/core/Engine.h"
@@ -13,12 +12,14 @@ GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
     _transform = transform.get();
     _transform->_gameObject = this;
     _transform->_awoken = true;
+    // Room for the few components most objects have, so that adding them allocates nothing.
+    _components.reserve(4);
     _components.push_back(std::move(transform));
 }
 
 GameObject::~GameObject() {
     // Children first, then components in reverse order (the transform last).
-    _children.clear();
+    _children.Clear();
     while (!_components.empty()) {
         _components.pop_back();
     }
@@ -34,12 +35,12 @@ GameObject& GameObject::Create(std::string name, Transform* parent,
         object._parent = &p;
         object._scene = p._scene;
         object._activeInHierarchy = p._activeInHierarchy;
-        p._children.push_back(std::move(owned));
+        p._children.Add(std::move(owned));
     } else {
         Scene* scene = SceneManager::GetActiveScene();
         object._scene = scene;
         object._activeInHierarchy = true;
-        scene->_roots.push_back(std::move(owned));
+        scene->_roots.Add(std::move(owned));
     }
     engine.GetLifecycle().OnObjectCreated(object);
     return object;
@@ -78,12 +79,13 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 
 void GameObject::SetScene(Scene* scene) {
     _scene = scene;
-    for (auto& child : _children) {
-        child->SetScene(scene);
-    }
+    _children.Each([scene](GameObject& child) {
+        child.SetScene(scene);
+        return true;
+    });
 }
 
-std::vector<std::unique_ptr<GameObject>>& GameObject::OwnerList() const {
+ObjectList& GameObject::OwnerList() const {
     return _parent != nullptr ? _parent->_children : _scene->_roots;
 }
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/Component.h"
+#include "engine/core/ObjectList.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -132,6 +133,7 @@ private:
     friend class Component;
     friend class Lifecycle;
     friend class SceneLoader;
+    friend class ObjectList;
     friend void Destroy(GameObject& object);
     friend void Destroy(Component& component);
 
@@ -176,20 +178,18 @@ private:
         if (!visit(self)) {
             return false;
         }
-        // By index: a visitor (or a hook it calls) may add children or move them away.
-        for (std::size_t i = 0; i < self._children.size(); ++i) {
-            if (!Visit(static_cast<Self&>(*self._children[i]), includeInactive, visit)) {
-                return false;
-            }
-        }
-        return true;
+        // A visitor (or a hook it calls) may add children or move them away: the walk holds the
+        // slots still and skips the holes.
+        return self._children.Each([&](GameObject& child) {
+            return Visit(static_cast<Self&>(child), includeInactive, visit);
+        });
     }
 
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
     void SetScene(Scene* scene);
     void UpdateActiveInHierarchy(bool parentActive);
     // Owning list this object lives in (its parent's children, or its scene's roots).
-    std::vector<std::unique_ptr<GameObject>>& OwnerList() const;
+    ObjectList& OwnerList() const;
 
     std::string _name;
     std::string _tag = "Untagged";
@@ -201,7 +201,8 @@ private:
     GameObject* _parent = nullptr;
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
-    std::vector<std::unique_ptr<GameObject>> _children;
+    ObjectList _children;
+    std::uint32_t _slot = 0;  // in OwnerList()
 };
 
 // Marks the object (with its children) or the single component for destruction at the end of the

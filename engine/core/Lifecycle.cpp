@@ -198,27 +198,33 @@ void Lifecycle::ActivateTree(GameObject& object) {
             AwakeAndEnable(*object._components[i]);
         }
     }
-    for (std::size_t i = 0; i < object._children.size() && object._activeInHierarchy; ++i) {
-        GameObject& child = *object._children[i];
+    object._children.Each([this, &object](GameObject& child) {
+        if (!object._activeInHierarchy) {
+            return false;
+        }
         if (child._activeSelf && !child._activeInHierarchy) {
             ActivateTree(child);
         }
-    }
+        return true;
+    });
 }
 
 void Lifecycle::DeactivateTree(GameObject& object) {
     object._activeInHierarchy = false;
     for (std::size_t i = 0; i < object._components.size() && !object._activeInHierarchy; ++i) {
         Component& c = *object._components[i];
-        _routines.StopAll(c.Id());
+        StopRoutines(c);
         DisableComponent(c);
     }
-    for (std::size_t i = 0; i < object._children.size() && !object._activeInHierarchy; ++i) {
-        GameObject& child = *object._children[i];
+    object._children.Each([this, &object](GameObject& child) {
+        if (object._activeInHierarchy) {
+            return false;
+        }
         if (child._activeInHierarchy) {
             DeactivateTree(child);
         }
-    }
+        return true;
+    });
 }
 
 void Lifecycle::RunPendingStarts() {
@@ -242,6 +248,12 @@ void Lifecycle::RunPendingStarts() {
 }
 
 // --- destruction ---
+
+void Lifecycle::StopRoutines(Component& c) {
+    if (c._startedRoutines) {
+        _routines.StopAll(c.Id());
+    }
+}
 
 void Destroy(GameObject& object) {
     if (object._destroyQueued) {
@@ -280,7 +292,7 @@ void Lifecycle::TearDown(GameObject& object) {
             for (std::size_t i = 0; i < o._components.size(); ++i) {
                 Component& c = *o._components[i];
                 c._destroyQueued = true;
-                _routines.StopAll(c.Id());
+                StopRoutines(c);
                 if (withOnDisable) {
                     DisableComponent(c);
                 } else {
@@ -306,36 +318,40 @@ void Lifecycle::TearDown(GameObject& object) {
 }
 
 void Lifecycle::FlushDestroyed() {
-    // OnDestroy may destroy more; keep going until nothing is marked.
-    while (!_destroyComponents.empty() || !_destroyObjects.empty()) {
-        std::vector<Ref<Component>> components;
-        std::vector<Ref<GameObject>> objects;
-        components.swap(_destroyComponents);
-        objects.swap(_destroyObjects);
-
-        for (const Ref<Component>& ref : components) {
-            Component* c = ref.Get();
+    // OnDestroy may destroy more: each round carries out what was marked before it began (the
+    // components, then the objects), until nothing is left. The queues are walked where they are,
+    // entries copied out first (a hook may add to them), so that their room stays for the next
+    // flush and a large one allocates nothing.
+    std::size_t components = 0;
+    std::size_t objects = 0;
+    while (components < _destroyComponents.size() || objects < _destroyObjects.size()) {
+        const std::size_t componentsEnd = _destroyComponents.size();
+        const std::size_t objectsEnd = _destroyObjects.size();
+        for (; components < std::min(componentsEnd, _destroyComponents.size()); ++components) {
+            Component* c = _destroyComponents[components].Get();
             if (c == nullptr || c->GetGameObject()._destroyQueued) {
                 continue;  // goes with its object
             }
-            _routines.StopAll(c->Id());
+            StopRoutines(*c);
             DisableComponent(*c);
             if (c->_awoken) {
                 CallGuarded(*c, "OnDestroy", [c] { c->OnDestroy(); });
             }
-            _routines.StopAll(c->Id());  // started by its own OnDisable or OnDestroy
+            StopRoutines(*c);  // started by its own OnDisable or OnDestroy
             ForgetComponent(*c);
             std::unique_ptr<Component> dying = TakeOut(c->GetGameObject()._components, c);
         }
-        for (const Ref<GameObject>& ref : objects) {
-            GameObject* o = ref.Get();
+        for (; objects < std::min(objectsEnd, _destroyObjects.size()); ++objects) {
+            GameObject* o = _destroyObjects[objects].Get();
             if (o == nullptr) {
                 continue;  // already gone with an ancestor
             }
             TearDown(*o);
-            std::unique_ptr<GameObject> dying = TakeOut(o->OwnerList(), o);
+            std::unique_ptr<GameObject> dying = o->OwnerList().Take(*o);
         }
     }
+    _destroyComponents.clear();
+    _destroyObjects.clear();
 }
 
 void Lifecycle::DropQueues() {

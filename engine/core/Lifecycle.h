@@ -49,7 +49,7 @@ public:
     // Destruction: marked now, carried out by FlushDestroyed at the end of the frame.
     void QueueDestroy(GameObject& object);
     void QueueDestroy(Component& component);
-    void FlushDestroyed();
+    void FlushDestroyed();  // by the frame only (not from inside a hook)
     // OnDisable for the whole tree, then OnDestroy, parents before children; the caller frees it.
     void TearDown(GameObject& object);
     // Forgets queued destruction and Starts (every scene has just been unloaded).
@@ -70,6 +70,7 @@ private:
     void ListAdd(Hook hook, Component& component);
     void ListRemove(Hook hook, Component& component);
     void CompactList(Hook hook);
+    void StopRoutines(Component& component);
     HookList& List(Hook hook) { return _hooks[static_cast<std::size_t>(hook)]; }
 
     RoutineScheduler& _routines;

@@ -22,17 +22,13 @@ public:
     bool IsLoaded() const { return _loaded; }
     // True while the scene is being torn down (its objects get OnDisable / OnDestroy).
     bool IsUnloading() const { return _unloading; }
-    std::size_t GetRootCount() const { return _roots.size(); }
-    GameObject& GetRoot(std::size_t index) const { return *_roots[index]; }
+    std::size_t GetRootCount() const { return _roots.Count(); }
+    GameObject& GetRoot(std::size_t index) const { return _roots.At(index); }
 
     template <class F>
     bool VisitObjects(bool includeInactive, F&& visit) const {
-        for (const auto& root : _roots) {
-            if (!root->VisitTree(includeInactive, visit)) {
-                return false;
-            }
-        }
-        return true;
+        return _roots.Each(
+            [&](GameObject& root) { return root.VisitTree(includeInactive, visit); });
     }
 
 private:
@@ -46,7 +42,7 @@ private:
     std::uint64_t _serial;
     bool _loaded = false;
     bool _unloading = false;
-    std::vector<std::unique_ptr<GameObject>> _roots;
+    ObjectList _roots;
 };
 
 }  // namespace engine

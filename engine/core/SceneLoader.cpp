@@ -105,16 +105,17 @@ void SceneLoader::Activate(PendingLoad& load) {
 
 void SceneLoader::Unload(Scene& scene) {
     scene._unloading = true;
-    // Tear down every root, then drop the scene.
-    while (!scene._roots.empty()) {
-        GameObject& root = *scene._roots.front();
-        _lifecycle.TearDown(root);
-        // A hook may have moved the root (under another object, or to another scene).
-        auto& list = root.OwnerList();
-        auto it = std::find_if(list.begin(), list.end(),
-                               [&root](const auto& p) { return p.get() == &root; });
-        std::unique_ptr<GameObject> dying = std::move(*it);
-        list.erase(it);
+    // Tear down every root, then drop the scene. By slot, with the slots held still: roots that
+    // hooks add on the way are torn down too.
+    {
+        const ObjectList::Walk walk(scene._roots);
+        for (std::size_t i = 0; i < scene._roots.SlotCount(); ++i) {
+            if (GameObject* root = scene._roots.Slot(i)) {
+                _lifecycle.TearDown(*root);
+                // A hook may have moved the root (under another object, or to another scene).
+                std::unique_ptr<GameObject> dying = root->OwnerList().Take(*root);
+            }
+        }
     }
     scene._loaded = false;
     if (_active == &scene) {
@@ -192,12 +193,7 @@ void SceneLoader::DontDestroyOnLoad(GameObject& object) {
     if (root->_scene == &persistent) {
         return;
     }
-    auto& from = root->_scene->_roots;
-    auto it =
-        std::find_if(from.begin(), from.end(), [root](const auto& p) { return p.get() == root; });
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    from.erase(it);
-    persistent._roots.push_back(std::move(owned));
+    persistent._roots.Add(root->_scene->_roots.Take(*root));
     root->SetScene(&persistent);
 }
 

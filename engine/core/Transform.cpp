@@ -4,6 +4,7 @@
 #include <cassert>
 #include <cmath>
 #include <numbers>
+#include <stdexcept>
 
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
@@ -115,12 +116,13 @@ void Transform::ReportChange() {
     if (_watchedBelow == _watches) {
         return;
     }
-    for (const auto& child : GetGameObject()._children) {
-        Transform& t = child->GetTransform();
+    GetGameObject()._children.Each([](GameObject& child) {
+        Transform& t = child.GetTransform();
         if (t._watchedBelow != 0) {
             t.ReportChange();
         }
-    }
+        return true;
+    });
 }
 
 void Transform::AddToAncestors(std::int64_t delta) const {
@@ -217,37 +219,27 @@ std::uint64_t Transform::Version() const {
 }
 
 std::size_t Transform::GetChildCount() const {
-    return GetGameObject()._children.size();
+    return GetGameObject()._children.Count();
 }
 
 Transform& Transform::GetChild(std::size_t index) const {
-    return GetGameObject()._children.at(index)->GetTransform();
+    const ObjectList& children = GetGameObject()._children;
+    if (index >= children.Count()) {
+        throw std::out_of_range("child index out of range");
+    }
+    return children.At(index).GetTransform();
 }
 
 std::size_t Transform::GetSiblingIndex() const {
-    const auto& list = GetGameObject().OwnerList();
-    for (std::size_t i = 0; i < list.size(); ++i) {
-        if (list[i].get() == &GetGameObject()) {
-            return i;
-        }
-    }
-    return 0;
+    return GetGameObject().OwnerList().IndexOf(GetGameObject());
 }
 
 void Transform::SetSiblingIndex(std::size_t index) {
-    auto& list = GetGameObject().OwnerList();
-    const std::size_t from = GetSiblingIndex();
-    index = std::min(index, list.size() - 1);
-    if (from == index) {
-        return;
-    }
-    auto moving = std::move(list[from]);
-    list.erase(list.begin() + static_cast<std::ptrdiff_t>(from));
-    list.insert(list.begin() + static_cast<std::ptrdiff_t>(index), std::move(moving));
+    GetGameObject().OwnerList().Move(GetGameObject(), index);
 }
 
 void Transform::SetAsLastSibling() {
-    SetSiblingIndex(GetGameObject().OwnerList().size() - 1);
+    SetSiblingIndex(GetGameObject().OwnerList().Count() - 1);
 }
 
 bool Transform::IsChildOf(const Transform& ancestor) const {
@@ -272,22 +264,18 @@ void Transform::SetParent(Transform* parent, bool worldPositionStays) {
     const Affine world = LocalToWorld();
     const Vector3 worldEuler = GetEulerAngles();
 
-    auto& from = self.OwnerList();
-    auto it =
-        std::find_if(from.begin(), from.end(), [&](const auto& p) { return p.get() == &self; });
-    std::unique_ptr<GameObject> owned = std::move(*it);
-    from.erase(it);
+    std::unique_ptr<GameObject> owned = self.OwnerList().Take(self);
     AddToAncestors(-static_cast<std::int64_t>(_watchedBelow));
 
     if (parent != nullptr) {
         GameObject& newParent = parent->GetGameObject();
         self._parent = &newParent;
-        newParent._children.push_back(std::move(owned));
+        newParent._children.Add(std::move(owned));
         self.SetScene(newParent._scene);
     } else {
         Scene* scene = self._scene;
         self._parent = nullptr;
-        scene->_roots.push_back(std::move(owned));
+        scene->_roots.Add(std::move(owned));
     }
 
     AddToAncestors(_watchedBelow);

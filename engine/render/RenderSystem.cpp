@@ -49,19 +49,26 @@ const std::vector<Camera*>& RenderSystem::Cameras() {
     return _cameras;
 }
 
+// The list is unordered (the draw order comes from the sort), so each renderer keeps its place in
+// it and leaves by swapping with the last: both ways cost the same however many there are.
 void RenderSystem::AddRenderer(SpriteRenderer& renderer) {
-    if (std::find(_renderers.begin(), _renderers.end(), &renderer) == _renderers.end()) {
-        renderer._sequence = _nextSequence++;
-        _renderers.push_back(&renderer);
+    if (renderer._listSlot != 0) {
+        return;
     }
+    renderer._sequence = _nextSequence++;
+    _renderers.push_back(&renderer);
+    renderer._listSlot = _renderers.size();
 }
 
 void RenderSystem::RemoveRenderer(SpriteRenderer& renderer) {
-    auto it = std::find(_renderers.begin(), _renderers.end(), &renderer);
-    if (it != _renderers.end()) {
-        *it = _renderers.back();
-        _renderers.pop_back();
+    if (renderer._listSlot == 0) {
+        return;
     }
+    SpriteRenderer* last = _renderers.back();
+    _renderers[renderer._listSlot - 1] = last;
+    last->_listSlot = renderer._listSlot;
+    _renderers.pop_back();
+    renderer._listSlot = 0;
 }
 
 void RenderSystem::AddOverlay(OverlayPass& pass) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 
@@ -45,6 +46,7 @@ private:
     bool _flipY = false;
     int _sortingOrder = 0;
     std::uint64_t _sequence = 0;  // set by the render system when enabled
+    std::size_t _listSlot = 0;    // place in the render system's list + 1 (0: not in it)
 };
 
 }  // namespace engine
