@@ -6,7 +6,11 @@
 // content (a full-screen background and three labels) is drawn by both, in a 540 x 960 window and
 // in a 640 x 960 one that letterboxes the picture ("title" and "title-lb"; goal: at most 1.2 x).
 //
-//   build/release/bench/render_bench [--frames N]
+//   build/release/bench/render_bench [--frames N] [--rounds N] [--only CASE]
+//
+// Each case alternates the engine and the bare loop for the given rounds (frames split evenly),
+// so that a busy moment of the machine hits both alike; --only runs one case (default, software,
+// title, title-lb), for profiling.
 #include <SDL.h>
 #include <SDL_ttf.h>
 
@@ -400,11 +404,20 @@ void Report(const char* mode, const std::string& engineRenderer,
 
 int main(int argc, char** argv) {
     int frames = 600;
+    int rounds = 4;
+    std::string only;
     for (int i = 1; i + 1 < argc; ++i) {
-        if (std::string(argv[i]) == "--frames") {
+        const std::string option = argv[i];
+        if (option == "--frames") {
             frames = std::max(2, std::atoi(argv[i + 1]));
+        } else if (option == "--rounds") {
+            rounds = std::max(1, std::atoi(argv[i + 1]));
+        } else if (option == "--only") {
+            only = argv[i + 1];
         }
     }
+    const auto wanted = [&only](const char* name) { return only.empty() || only == name; };
+    const int perRound = std::max(1, frames / rounds);
     const pid_t xvfb = bench::StartXvfbIfNeeded("render_bench");
     if (xvfb < 0) {
         return 1;
@@ -413,18 +426,20 @@ int main(int argc, char** argv) {
                 kLabels, kWidth, kHeight, frames);
     int status = 0;
     for (const bool software : {false, true}) {
+        if (!wanted(software ? "software" : "default")) {
+            continue;
+        }
         if (software) {
             // Keep Mesa out entirely: SDL's own software renderer on the window surface.
             SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         }
         std::string engineRenderer;
         std::string bareRenderer;
-        // Two rounds each, alternating, so that a busy moment of the machine hits both alike.
         std::vector<double> engineTimes;
         std::vector<double> bareTimes;
-        for (int round = 0; round < 2; ++round) {
-            const auto e = RunEngine(software, frames / 2, engineRenderer);
-            const auto b = RunBare(software, frames / 2, bareRenderer);
+        for (int round = 0; round < rounds; ++round) {
+            const auto e = RunEngine(software, perRound, engineRenderer);
+            const auto b = RunBare(software, perRound, bareRenderer);
             if (e.empty() || b.empty()) {
                 engineTimes.clear();
                 break;
@@ -442,11 +457,15 @@ int main(int argc, char** argv) {
     // The title's content, at the picture's own size and in a wider window that letterboxes it.
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, nullptr);
     for (const int windowWidth : {kWidth, kWidth + 100}) {
+        const char* name = windowWidth == kWidth ? "title" : "title-lb";
+        if (!wanted(name)) {
+            continue;
+        }
         std::vector<double> engineTimes;
         std::vector<double> bareTimes;
-        for (int round = 0; round < 2; ++round) {
-            const auto e = RunEngineTitle(windowWidth, frames / 2);
-            const auto b = RunBareTitle(windowWidth, frames / 2);
+        for (int round = 0; round < rounds; ++round) {
+            const auto e = RunEngineTitle(windowWidth, perRound);
+            const auto b = RunBareTitle(windowWidth, perRound);
             engineTimes.insert(engineTimes.end(), e.begin(), e.end());
             bareTimes.insert(bareTimes.end(), b.begin(), b.end());
         }
@@ -454,8 +473,7 @@ int main(int argc, char** argv) {
             status = 1;
             continue;
         }
-        Report(windowWidth == kWidth ? "title" : "title-lb", "default", engineTimes, "default",
-               bareTimes);
+        Report(name, "default", engineTimes, "default", bareTimes);
     }
     bench::StopXvfb(xvfb);
     return status;

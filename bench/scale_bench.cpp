@@ -9,12 +9,15 @@
 //   churn    a frame that destroys and makes a group of 10 such objects among N (per frame)
 //   statics  one physics step per static collider (N static colliders, 20 bodies)
 //
-// Every figure is the median of several runs. Usage: scale_bench [runs] (default 5).
+// Every figure is the median of several runs, the sizes taking turns, in CPU time. Usage:
+// scale_bench [runs] [item...] (default 5 runs, every item).
+#include <time.h>
+
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <string_view>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -27,10 +30,19 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+// The thread's own CPU time: on a shared machine with more runnable threads than cores, wall time
+// would also count the spells this thread waits for a core, which have nothing to do with size.
+struct Clock {
+    using time_point = double;
+    static double now() {
+        timespec t{};
+        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+        return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+    }
+};
 
 double SecondsSince(Clock::time_point start) {
-    return std::chrono::duration<double>(Clock::now() - start).count();
+    return Clock::now() - start;
 }
 
 class Spinner : public engine::Component {
@@ -131,14 +143,15 @@ double ChurnNs(int n) {
     }
     engine.RunFrames(2);
     constexpr int kFrames = 200;
-    double churn = 0.0;
-    // A plain frame of the same world is subtracted: what is left is what the churn adds.
-    double plain = 0.0;
+    // Each churning frame follows a plain frame of the same world, whose time is subtracted: what
+    // is left is what the churn adds. The median of those differences stands against a busy
+    // moment of the machine that one pair happens to meet.
+    std::vector<double> added;
     std::size_t next = 0;
     for (int f = 0; f < kFrames; ++f) {
         auto start = Clock::now();
         engine.RunFrame();
-        plain += SecondsSince(start);
+        const double plain = SecondsSince(start);
         start = Clock::now();
         for (int k = 0; k < kGroup; ++k) {
             // Victims spread over the whole world, not only the newest.
@@ -147,9 +160,10 @@ double ChurnNs(int n) {
             items[next] = &MakeItem();
         }
         engine.RunFrame();
-        churn += SecondsSince(start);
+        added.push_back(SecondsSince(start) - plain);
     }
-    return std::max(0.0, churn - plain) * 1e9 / kFrames;
+    std::nth_element(added.begin(), added.begin() + kFrames / 2, added.end());
+    return std::max(0.0, added[kFrames / 2]) * 1e9;
 }
 
 double StaticNs(int n) {
@@ -181,11 +195,7 @@ double StaticNs(int n) {
     return SecondsSince(start) * 1e9 / kSteps / n;
 }
 
-double Median(const Measurement& measure, int n, int runs) {
-    std::vector<double> samples;
-    for (int i = 0; i < runs; ++i) {
-        samples.push_back(measure(n));
-    }
+double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
 }
@@ -213,9 +223,20 @@ int main(int argc, char** argv) {
     std::printf("%-10s %-13s %12s %12s %12s   %s\n", "item", "unit", "small", "medium", "large",
                 "large/small");
     for (const Row& row : rows) {
+        if (argc > 2 &&
+            std::find(argv + 2, argv + argc, std::string_view(row.name)) == argv + argc) {
+            continue;
+        }
+        // The sizes take turns, so that a busy spell of the machine falls on all three alike.
+        std::vector<double> samples[3];
+        for (int run = 0; run < runs; ++run) {
+            for (int i = 0; i < 3; ++i) {
+                samples[i].push_back(row.measure(row.sizes[i]));
+            }
+        }
         double cost[3];
         for (int i = 0; i < 3; ++i) {
-            cost[i] = Median(row.measure, row.sizes[i], runs);
+            cost[i] = Median(samples[i]);
         }
         std::printf("%-10s %-13s %12.1f %12.1f %12.1f   %.2f\n", row.name, row.unit, cost[0],
                     cost[1], cost[2], cost[0] > 0.0 ? cost[2] / cost[0] : 0.0);
