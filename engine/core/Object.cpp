@@ -6,6 +6,8 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/BlockPool.h"
+
 namespace engine {
 namespace {
 
@@ -48,6 +50,34 @@ Object::~Object() {
     ++slot.generation;
     slot.nextFree = t.freeHead;
     t.freeHead = _id.index;
+}
+
+namespace {
+
+bool Pooled(std::size_t size) {
+    return BlockPool::kServesObjects && size <= BlockPool::kMaxBlock;
+}
+
+}  // namespace
+
+void* Object::operator new(std::size_t size) {
+    return Pooled(size) ? BlockPool::Objects().Allocate(size) : ::operator new(size);
+}
+
+void* Object::operator new(std::size_t size, std::align_val_t alignment) {
+    return ::operator new(size, alignment);
+}
+
+void Object::operator delete(void* object, std::size_t size) noexcept {
+    if (Pooled(size)) {
+        BlockPool::Objects().Free(object, size);
+    } else {
+        ::operator delete(object, size);
+    }
+}
+
+void Object::operator delete(void* object, std::size_t size, std::align_val_t alignment) noexcept {
+    ::operator delete(object, size, alignment);
 }
 
 Object* Object::Resolve(ObjectId id) {

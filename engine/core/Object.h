@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 #include <string>
 #include <typeinfo>
 
@@ -26,6 +28,14 @@ public:
     Object& operator=(const Object&) = delete;
 
     ObjectId Id() const { return _id; }
+
+    // Game objects and components come from the engine's block pool (see BlockPool): making and
+    // destroying many of them costs the same per object however many there are.
+    static void* operator new(std::size_t size);
+    static void* operator new(std::size_t size, std::align_val_t alignment);
+    static void operator delete(void* object, std::size_t size) noexcept;
+    static void operator delete(void* object, std::size_t size,
+                                std::align_val_t alignment) noexcept;
 
     // The live object with this id, or nullptr once it has been destroyed.
     static Object* Resolve(ObjectId id);

@@ -1,0 +1,62 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <cstring>
+#include <set>
+#include <vector>
+
+#include "engine/core/BlockPool.h"
+
+namespace {
+
+using engine::BlockPool;
+
+// Blocks of every size class, many slabs' worth: each is aligned, none overlaps another live
+// one, and a freed block is the next one of its size handed out.
+TEST(BlockPoolTest, BlocksAreAlignedApartAndReusedNewestFirst) {
+    BlockPool pool;
+    struct Live {
+        std::byte* at;
+        std::size_t size;
+    };
+    std::vector<Live> live;
+    for (std::size_t size : {std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{100},
+                             std::size_t{255}, BlockPool::kMaxBlock}) {
+        for (int i = 0; i < 700; ++i) {  // several slabs of the largest size
+            auto* p = static_cast<std::byte*>(pool.Allocate(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % BlockPool::kGranule, 0u);
+            std::memset(p, i & 0xff, size);  // the whole block is usable
+            live.push_back({p, size});
+        }
+    }
+    std::set<std::byte*> starts;
+    for (const Live& l : live) {
+        starts.insert(l.at);
+    }
+    ASSERT_EQ(starts.size(), live.size());
+    // Sorted by address, each block ends before the next begins.
+    std::vector<Live> sorted = live;
+    std::sort(sorted.begin(), sorted.end(),
+              [](const Live& a, const Live& b) { return a.at < b.at; });
+    for (std::size_t i = 1; i < sorted.size(); ++i) {
+        ASSERT_LE(sorted[i - 1].at + sorted[i - 1].size, sorted[i].at);
+    }
+
+    void* a = live[10].at;
+    void* b = live[20].at;
+    pool.Free(a, 1);
+    pool.Free(b, 1);
+    EXPECT_EQ(pool.Allocate(3), b) << "the same size class, newest first";
+    EXPECT_EQ(pool.Allocate(16), a);
+    for (const Live& l : live) {
+        if (l.at != a && l.at != b) {
+            pool.Free(l.at, l.size);
+        }
+    }
+    pool.Free(a, 1);
+    pool.Free(b, 1);
+    pool.Free(nullptr, 8);  // harmless
+}
+
+}  // namespace
