@@ -18,6 +18,15 @@ bool Near(float a, float b) {
     return std::fabs(a - b) < 0.01f;
 }
 
+bool AllOpaque(const std::vector<std::uint8_t>& rgba) {
+    for (std::size_t i = 3; i < rgba.size(); i += 4) {
+        if (rgba[i] != 255) {
+            return false;
+        }
+    }
+    return true;
+}
+
 }  // namespace
 
 ScreenRect ScreenRect::Intersect(const ScreenRect& o) const {
@@ -116,22 +125,31 @@ void SdlRenderBackend::BeginFrame(Color clear) {
         ContentLost();
     }
     const bool letterboxed = _x != 0 || _y != 0 || _width != outW || _height != outH;
-    if (!letterboxed) {
-        SDL_SetRenderDrawColor(_renderer, ToByte(clear.r), ToByte(clear.g), ToByte(clear.b), 255);
+    const Uint8 r = ToByte(clear.r);
+    const Uint8 g = ToByte(clear.g);
+    const Uint8 b = ToByte(clear.b);
+    // A whole-target clear is the device's cheapest fill: it serves a picture without bars, and a
+    // black one with its bars.
+    const bool clearAll = !letterboxed || (r == 0 && g == 0 && b == 0);
+    if (clearAll) {
+        SDL_SetRenderDrawColor(_renderer, r, g, b, 255);
         SDL_RenderClear(_renderer);
-        return;
-    }
-    // The black bars around a letterboxed picture stay as drawn: they are drawn again only for a
-    // few frames after the size changed or the renderer lost its content (once into each of the
-    // swap chain's buffers), and every other frame fills the picture alone.
-    if (_barFrames > 0) {
+    } else if (_barFrames > 0) {
+        // The black bars around a letterboxed picture stay as drawn: they are drawn again only
+        // for a few frames after the size changed or the renderer lost its content (once into
+        // each of the swap chain's buffers), and every other frame fills the picture alone.
         --_barFrames;
         SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
         SDL_RenderClear(_renderer);
     }
+    if (!letterboxed) {
+        return;
+    }
     const SDL_Rect viewport{_x, _y, _width, _height};
     SDL_RenderSetViewport(_renderer, &viewport);
-    Clear(clear);
+    if (!clearAll) {
+        Clear(clear);
+    }
 }
 
 void SdlRenderBackend::Clear(Color color) {
@@ -142,7 +160,7 @@ void SdlRenderBackend::Clear(Color color) {
     SDL_RenderFillRect(_renderer, &all);
 }
 
-SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture) {
+SdlRenderBackend::CachedTexture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture) {
     CachedTexture& cached = _textures[texture.get()];
     if (cached.texture != nullptr && cached.source.lock() != texture) {
         // The address was reused by another texture: start over.
@@ -150,7 +168,7 @@ SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture) {
         cached = {};
     }
     if (cached.texture != nullptr && cached.revision == texture->Revision()) {
-        return cached.texture;
+        return &cached;
     }
     if (texture->GetWidth() == 0 || texture->GetHeight() == 0) {
         return nullptr;
@@ -169,13 +187,22 @@ SDL_Texture* SdlRenderBackend::Upload(const std::shared_ptr<Texture>& texture) {
             return nullptr;
         }
         SDL_SetTextureBlendMode(cached.texture, SDL_BLENDMODE_BLEND);
+        cached.blending = true;
         cached.width = texture->GetWidth();
         cached.height = texture->GetHeight();
     }
     SDL_UpdateTexture(cached.texture, nullptr, texture->Pixels().data(), texture->GetWidth() * 4);
     cached.source = texture;
     cached.revision = texture->Revision();
-    return cached.texture;
+    cached.opaque = AllOpaque(texture->Pixels());
+    return &cached;
+}
+
+void SdlRenderBackend::SetBlending(CachedTexture& cached, bool blend) {
+    if (cached.blending != blend) {
+        SDL_SetTextureBlendMode(cached.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);
+        cached.blending = blend;
+    }
 }
 
 void SdlRenderBackend::DrawQuad(const std::shared_ptr<Texture>& texture, const ScreenQuad& quad,
@@ -183,10 +210,11 @@ void SdlRenderBackend::DrawQuad(const std::shared_ptr<Texture>& texture, const S
     if (color.a <= 0.0f) {
         return;
     }
-    SDL_Texture* sdlTexture = texture ? Upload(texture) : nullptr;
-    if (texture && sdlTexture == nullptr) {
+    CachedTexture* cached = texture ? Upload(texture) : nullptr;
+    if (texture && cached == nullptr) {
         return;
     }
+    SDL_Texture* sdlTexture = cached != nullptr ? cached->texture : nullptr;
     // Screen pixels (y up) to renderer pixels (y down) inside the viewport.
     SDL_FPoint p[4];
     for (int i = 0; i < 4; ++i) {
@@ -224,6 +252,7 @@ void SdlRenderBackend::DrawQuad(const std::shared_ptr<Texture>& texture, const S
         }
         SDL_SetTextureColorMod(sdlTexture, r, g, b);
         SDL_SetTextureAlphaMod(sdlTexture, a);
+        SetBlending(*cached, !cached->opaque || a != 255);
         const int flip = (mirrorX ? SDL_FLIP_HORIZONTAL : 0) | (mirrorY ? SDL_FLIP_VERTICAL : 0);
         if (flip == 0) {
             SDL_RenderCopy(_renderer, sdlTexture, &src, &dst);
@@ -245,6 +274,7 @@ void SdlRenderBackend::DrawQuad(const std::shared_ptr<Texture>& texture, const S
     if (sdlTexture != nullptr) {
         SDL_SetTextureColorMod(sdlTexture, 255, 255, 255);
         SDL_SetTextureAlphaMod(sdlTexture, 255);
+        SetBlending(*cached, !cached->opaque || a != 255);
     }
     SDL_RenderGeometry(_renderer, sdlTexture, v, 4, kIndices, 6);
 }

@@ -48,8 +48,14 @@ private:
         std::uint64_t revision = 0;
         int width = 0;
         int height = 0;
+        bool opaque = false;   // every pixel's alpha is full
+        bool blending = true;  // the blend mode set on the device texture
     };
-    SDL_Texture* Upload(const std::shared_ptr<Texture>& texture);
+    // The device texture for `texture`, uploaded if new or changed; nullptr on failure.
+    CachedTexture* Upload(const std::shared_ptr<Texture>& texture);
+    // Blends the texture over what is drawn unless it covers it anyway (opaque pixels drawn
+    // with full alpha), which spares the device reading the picture back for every pixel.
+    void SetBlending(CachedTexture& cached, bool blend);
     void DropStaleTextures();
 
     SDL_Renderer* _renderer;

@@ -171,4 +171,48 @@ TEST_F(OffscreenRenderTest, MirroredAndFlippedSpritesShowTheirOtherSide) {
     EXPECT_EQ(target.Capture()->PixelAt(20, 50) >> 8, 0xff0000u);
 }
 
+// An opaque picture drawn at full alpha covers what is below without blending; faded, or once its
+// pixels are no longer all opaque, it blends again.
+TEST_F(OffscreenRenderTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
+    engine::OffscreenTarget target(100, 100);
+    auto& camera = GameObject::Create("cam").AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(0.5f);
+    camera.SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+    auto t = SolidTexture(100, 100, 0xff0000ff);
+    auto& r = GameObject::Create("sprite").AddComponent<engine::SpriteRenderer>();
+    r.SetSprite(std::make_shared<engine::Sprite>(t, engine::PixelRect{0, 0, 100, 100}));
+    const auto centre = [&] { return target.Capture()->PixelAt(50, 50) >> 8; };
+    struct Step {
+        const char* what;
+        float alpha;         // the renderer's colour alpha
+        std::uint8_t pixel;  // the texture's alpha
+        std::uint32_t expected;
+    };
+    const Step steps[] = {
+        {"opaque", 1.0f, 255, 0xff0000u},
+        {"faded", 0.5f, 255, 0x800080u},
+        {"opaque again", 1.0f, 255, 0xff0000u},
+        {"translucent pixels", 1.0f, 128, 0x800080u},
+        {"opaque pixels again", 1.0f, 255, 0xff0000u},
+    };
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.what);
+        r.SetColor({1.0f, 1.0f, 1.0f, step.alpha});
+        if (t->Pixels()[3] != step.pixel) {
+            for (std::size_t i = 3; i < t->Pixels().size(); i += 4) {
+                t->Pixels()[i] = step.pixel;
+            }
+            t->MarkChanged();
+        }
+        Frame();
+        const std::uint32_t got = centre();
+        // Blending rounds a little either way.
+        for (int shift : {16, 8, 0}) {
+            EXPECT_NEAR(static_cast<int>((got >> shift) & 0xff),
+                        static_cast<int>((step.expected >> shift) & 0xff), 3)
+                << std::hex << got;
+        }
+    }
+}
+
 }  // namespace
