@@ -142,10 +142,10 @@ double ChurnNs(int n) {
         items.push_back(&MakeItem());
     }
     engine.RunFrames(2);
-    constexpr int kFrames = 200;
+    constexpr int kFrames = 400;
     // Each churning frame follows a plain frame of the same world, whose time is subtracted: what
-    // is left is what the churn adds. The median of those differences stands against a busy
-    // moment of the machine that one pair happens to meet.
+    // is left is what the churn adds. The mean of the middle half of those differences stands
+    // against a busy moment of the machine that one pair happens to meet.
     std::vector<double> added;
     std::size_t next = 0;
     for (int f = 0; f < kFrames; ++f) {
@@ -162,8 +162,12 @@ double ChurnNs(int n) {
         engine.RunFrame();
         added.push_back(SecondsSince(start) - plain);
     }
-    std::nth_element(added.begin(), added.begin() + kFrames / 2, added.end());
-    return std::max(0.0, added[kFrames / 2]) * 1e9;
+    std::sort(added.begin(), added.end());
+    double sum = 0.0;
+    for (int f = kFrames / 4; f < kFrames * 3 / 4; ++f) {
+        sum += added[static_cast<std::size_t>(f)];
+    }
+    return std::max(0.0, sum / (kFrames / 2)) * 1e9;
 }
 
 double StaticNs(int n) {
@@ -220,8 +224,10 @@ int main(int argc, char** argv) {
         {"churn", "ns/frame", ChurnNs, {1000, 10000, 100000}},
         {"statics", "ns/collider", StaticNs, {200, 2000, 20000}},
     };
+    // Beside the medians, the ratio of the best runs: on a shared machine another program's
+    // memory traffic slows the large sizes (which miss the caches) far more than the small ones.
     std::printf("%-10s %-13s %12s %12s %12s   %s\n", "item", "unit", "small", "medium", "large",
-                "large/small");
+                "large/small (best runs)");
     for (const Row& row : rows) {
         if (argc > 2 &&
             std::find(argv + 2, argv + argc, std::string_view(row.name)) == argv + argc) {
@@ -235,11 +241,14 @@ int main(int argc, char** argv) {
             }
         }
         double cost[3];
+        double best[3];
         for (int i = 0; i < 3; ++i) {
             cost[i] = Median(samples[i]);
+            best[i] = *std::min_element(samples[i].begin(), samples[i].end());
         }
-        std::printf("%-10s %-13s %12.1f %12.1f %12.1f   %.2f\n", row.name, row.unit, cost[0],
-                    cost[1], cost[2], cost[0] > 0.0 ? cost[2] / cost[0] : 0.0);
+        std::printf("%-10s %-13s %12.1f %12.1f %12.1f   %.2f (%.2f)\n", row.name, row.unit, cost[0],
+                    cost[1], cost[2], cost[0] > 0.0 ? cost[2] / cost[0] : 0.0,
+                    best[0] > 0.0 ? best[2] / best[0] : 0.0);
         std::printf("%-10s %-13s %12d %12d %12d\n", "", "(size)", row.sizes[0], row.sizes[1],
                     row.sizes[2]);
         std::fflush(stdout);
