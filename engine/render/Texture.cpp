@@ -5,11 +5,59 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
+#include <mutex>
+#include <optional>
 
 #include "engine/core/Log.h"
 #include "engine/platform/FileReplacer.h"
+#include "engine/render/PngImage.h"
 
 namespace engine {
+namespace {
+
+// Larger files are refused rather than read: the biggest picture of the game is a few hundred KB.
+constexpr std::uintmax_t kMaxFileBytes = 256u << 20;
+
+void LogLoadError(const std::filesystem::path& path, const std::string& reason) {
+    Log::Error("cannot load image " + path.string() + ": " + reason);
+}
+
+// Up to `count` bytes from the start of the file (fewer when it is shorter).
+std::optional<std::vector<std::uint8_t>> ReadStart(const std::filesystem::path& path,
+                                                   std::size_t count, std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        error = "cannot open the file";
+        return std::nullopt;
+    }
+    std::vector<std::uint8_t> bytes(count);
+    in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(count));
+    bytes.resize(static_cast<std::size_t>(in.gcount()));
+    return bytes;
+}
+
+std::optional<std::vector<std::uint8_t>> ReadWhole(const std::filesystem::path& path,
+                                                   std::string& error) {
+    std::error_code ec;
+    const std::uintmax_t size = std::filesystem::file_size(path, ec);
+    if (ec) {
+        error = "cannot read the file";
+        return std::nullopt;
+    }
+    if (size > kMaxFileBytes) {
+        error = "the file is too large for a picture";
+        return std::nullopt;
+    }
+    auto bytes = ReadStart(path, static_cast<std::size_t>(size), error);
+    if (bytes && bytes->size() != size) {
+        error = "cannot read the file";
+        return std::nullopt;
+    }
+    return bytes;
+}
+
+}  // namespace
 
 Texture::Texture(int width, int height, std::string name) : _name(std::move(name)) {
     _width = 0;
@@ -17,7 +65,76 @@ Texture::Texture(int width, int height, std::string name) : _name(std::move(name
     Resize(width, height);
 }
 
+// A picture's pixels still in its file, decoded once: by its first use on the frame's thread or
+// ahead of it by a TextureDecodeAhead, whichever comes first (the other waits for it).
+struct Texture::FilePixels {
+    std::filesystem::path source;
+    PngHeader size;
+    std::mutex mutex;
+    bool decoded = false;
+    std::vector<std::uint8_t> pixels;
+    std::string error;  // why they could not be decoded (reported on the frame's thread)
+
+    void Decode() {
+        std::lock_guard lock(mutex);
+        if (decoded) {
+            return;
+        }
+        decoded = true;
+        const auto bytes = ReadWhole(source, error);
+        if (bytes) {
+            DecodePng(*bytes, size, pixels,
+                      error);  // leaves them empty, with the error, if damaged
+        }
+    }
+};
+
+Texture::Texture(int width, int height, std::filesystem::path source, std::string name)
+    : _width(width), _height(height), _name(std::move(name)) {
+    _filePixels = std::make_shared<FilePixels>();
+    _filePixels->source = std::move(source);
+    _filePixels->size = {width, height};
+}
+
+void Texture::TakeFilePixels() const {
+    const std::shared_ptr<FilePixels> file = std::move(_filePixels);
+    file->Decode();
+    std::lock_guard lock(file->mutex);
+    if (!file->error.empty()) {
+        LogLoadError(file->source, file->error);
+        _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0);
+        return;
+    }
+    _pixels = std::move(file->pixels);
+}
+
+TextureDecodeAhead::TextureDecodeAhead(const std::vector<std::shared_ptr<Texture>>& textures) {
+    for (const auto& texture : textures) {
+        if (texture && texture->_filePixels) {
+            _work.push_back(texture->_filePixels);
+        }
+    }
+    if (!_work.empty()) {
+        _thread = std::thread([this] {
+            for (const auto& file : _work) {
+                if (_stop) {
+                    return;
+                }
+                file->Decode();
+            }
+        });
+    }
+}
+
+TextureDecodeAhead::~TextureDecodeAhead() {
+    _stop = true;
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+}
+
 void Texture::Resize(int width, int height) {
+    _filePixels.reset();
     _width = std::max(0, width);
     _height = std::max(0, height);
     _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0);
@@ -25,6 +142,7 @@ void Texture::Resize(int width, int height) {
 }
 
 std::uint32_t Texture::PixelAt(int x, int y) const {
+    DecodeIfPending();
     if (x < 0 || y < 0 || x >= _width || y >= _height) {
         return 0;
     }
@@ -34,15 +152,31 @@ std::uint32_t Texture::PixelAt(int x, int y) const {
 }
 
 std::shared_ptr<Texture> Texture::LoadFile(const std::filesystem::path& path) {
+    std::string error;
+    const auto start = ReadStart(path, PngHeaderBytes, error);
+    if (!start) {
+        LogLoadError(path, error);
+        return nullptr;
+    }
+    if (StartsLikePng(*start)) {
+        const auto header = ReadPngHeader(*start, error);
+        if (!header) {
+            LogLoadError(path, error);
+            return nullptr;
+        }
+        return std::shared_ptr<Texture>(
+            new Texture(header->width, header->height, path, path.stem().string()));
+    }
+    // Other formats are rare here and decoded now, through SDL_image.
     SDL_Surface* loaded = IMG_Load(path.string().c_str());
     if (loaded == nullptr) {
-        Log::Error("cannot load image " + path.string() + ": " + IMG_GetError());
+        LogLoadError(path, IMG_GetError());
         return nullptr;
     }
     SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
     SDL_FreeSurface(loaded);
     if (rgba == nullptr) {
-        Log::Error("cannot load image " + path.string() + ": " + SDL_GetError());
+        LogLoadError(path, SDL_GetError());
         return nullptr;
     }
     auto texture = std::make_shared<Texture>(rgba->w, rgba->h, path.stem().string());
@@ -92,6 +226,7 @@ SDL_RWops* MemoryWriter(std::string& bytes) {
 }  // namespace
 
 bool Texture::SavePng(const std::filesystem::path& path) const {
+    DecodeIfPending();
     if (_width == 0 || _height == 0) {
         Log::Error("cannot write " + path.string() + ": the image is empty");
         return false;
