@@ -14,14 +14,32 @@ std::shared_ptr<AudioClip> AudioClip::FromFile(const std::filesystem::path& path
     clip->_name = std::move(name);
     clip->_path = path;
     clip->_fromFile = true;
-    std::string error;
-    if (auto length = ProbeAudioLength(path, error)) {
-        clip->_length = *length;
-    } else {
-        Log::Warning("cannot read audio " + path.string() + ": " + error);
-        clip->_state = LoadState::Failed;
-    }
+    clip->_fileChecked = false;
     return clip;
+}
+
+void AudioClip::Fail(const char* what, const std::string& error) const {
+    Log::Warning(std::string(what) + _path.string() + ": " + error);
+    _state = LoadState::Failed;
+    _length = 0.0;
+}
+
+bool AudioClip::CheckFile() const {
+    if (!_fileChecked && _state != LoadState::Failed) {
+        _fileChecked = true;
+        std::string error;
+        if (auto length = ProbeAudioLength(_path, error)) {
+            _length = *length;
+        } else {
+            Fail("cannot read audio ", error);
+        }
+    }
+    return _state != LoadState::Failed;
+}
+
+double AudioClip::GetLength() const {
+    CheckFile();
+    return _length;
 }
 
 std::shared_ptr<AudioClip> AudioClip::FromSamples(std::string name, AudioSamples samples) {
@@ -55,24 +73,29 @@ bool AudioClip::UnloadAudioData() {
     return true;
 }
 
-void AudioClip::CompleteLoad(bool decodeSamples) {
+void AudioClip::CompleteLoad(std::optional<AudioSamples> samples, const std::string& error) {
     if (_state != LoadState::Loading) {
         return;
     }
-    std::string error;
-    if (decodeSamples) {
-        auto samples = DecodeAudioFile(_path, error);
-        if (samples) {
-            _samples = std::make_shared<const AudioSamples>(std::move(*samples));
-            _state = LoadState::Loaded;
-            return;
-        }
-    } else if (ProbeAudioLength(_path, error)) {
-        _state = LoadState::Loaded;  // no device: the data is checked but not kept
+    if (!samples) {
+        Fail("cannot load audio ", error);
         return;
     }
-    Log::Warning("cannot load audio " + _path.string() + ": " + error);
-    _state = LoadState::Failed;
+    _samples = std::make_shared<const AudioSamples>(std::move(*samples));
+    _state = LoadState::Loaded;
+}
+
+void AudioClip::CompleteLoadWithoutDevice() {
+    if (_state != LoadState::Loading) {
+        return;
+    }
+    // Nothing plays the samples: they are not decoded, and the file is checked at its first use.
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(_path, ec)) {
+        Fail("cannot load audio ", "file not found");
+        return;
+    }
+    _state = LoadState::Loaded;
 }
 
 void RegisterAudioLoaders() {

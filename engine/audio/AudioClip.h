@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -17,23 +18,29 @@ struct AudioSamples {
 };
 
 // A sound resource (WAV or OGG under the resource root; Resources::Load<AudioClip>("SE/Se_Jump")).
-// Its name and length are known when it is loaded as a resource; its sample data is loaded and
-// unloaded separately. LoadAudioData() only asks: the audio system decodes at the start of the
-// next frame, and the state moves from Loading to Loaded, or to Failed (with a warning naming
-// the file) when the file is missing or cannot be decoded.
+// Its name is known when it is loaded as a resource; its length, and whether the file is a sound
+// the engine reads, are read from the file at its first use (GetLength, or the first play), so
+// that loading every clip of a folder reads nothing. Its sample data is loaded and unloaded
+// separately. LoadAudioData() only asks: at the start of the next frame the audio system hands the
+// file to its decoder, a thread of its own, when a device plays the sound (the state moves from
+// Loading to Loaded when the samples are ready), and without a device only checks that the file
+// is there. A file that is missing, cannot be decoded or turns out not to be a sound at its first
+// use moves the clip to Failed, with a warning naming the file.
 class AudioClip : public std::enable_shared_from_this<AudioClip> {
 public:
     enum class LoadState { Unloaded, Loading, Loaded, Failed };
 
-    // A clip read from a file; its length is read from the file now (Failed if it cannot be).
+    // A clip of a file; nothing is read yet.
     static std::shared_ptr<AudioClip> FromFile(const std::filesystem::path& path, std::string name);
     // A clip made from samples (generated sounds, tests); Loaded at once.
     static std::shared_ptr<AudioClip> FromSamples(std::string name, AudioSamples samples);
 
     const std::string& GetName() const { return _name; }
-    // Seconds; 0 when unknown (a failed clip).
-    double GetLength() const { return _length; }
+    // Seconds (the file's headers are read at the first call); 0 when unknown (a failed clip).
+    double GetLength() const;
     LoadState GetLoadState() const { return _state; }
+    // Reads the file's headers if they have not been read yet; false when the clip has failed.
+    bool CheckFile() const;
 
     // Asks for the sample data; false when the clip has failed. Loading an already loaded or
     // loading clip does nothing.
@@ -47,14 +54,19 @@ public:
 private:
     friend class AudioSystem;
     AudioClip() = default;
-    // Decodes now (the audio system calls this for clips that are Loading).
-    void CompleteLoad(bool decodeSamples);
+    // The end of a load (the audio system calls these for clips that are Loading): with the
+    // decoder's samples, or its error; or without a device, which needs only the file to be there.
+    void CompleteLoad(std::optional<AudioSamples> samples, const std::string& error);
+    void CompleteLoadWithoutDevice();
+    void Fail(const char* what, const std::string& error) const;
 
     std::string _name;
     std::filesystem::path _path;
-    double _length = 0.0;
-    LoadState _state = LoadState::Unloaded;
+    mutable double _length = 0.0;
+    mutable LoadState _state = LoadState::Unloaded;
+    mutable bool _fileChecked = true;  // false until a file clip's headers have been read
     bool _fromFile = false;
+    std::uint64_t _decodeJob = 0;  // the decoder's job for the load under way
     std::shared_ptr<const AudioSamples> _samples;
 };
 

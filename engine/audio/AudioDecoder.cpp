@@ -306,6 +306,10 @@ std::optional<AudioSamples> DecodeAudio(std::span<const std::uint8_t> bytes, Aud
             }
             pcm.insert(pcm.end(), chunk, chunk + got);
         }
+        if (pcm.empty()) {
+            error = "the Ogg Vorbis stream has no audio";  // as the probe finds it
+            return std::nullopt;
+        }
         return Convert(AUDIO_S16LSB, info->channels, static_cast<int>(info->rate), pcm.data(),
                        pcm.size(), error);
     }

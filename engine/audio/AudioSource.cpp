@@ -74,14 +74,19 @@ void AudioSource::Play() {
         Log::Warning("Can not play a disabled audio source");
         return;
     }
-    if (!_clip) {
-        return;
+    if (!_clip || !_clip->CheckFile()) {
+        return;  // no clip, or a file that is not a sound (the first play found it, and warned)
     }
     if (_clip->GetLoadState() == AudioClip::LoadState::Unloaded) {
         _clip->LoadAudioData();
     }
     if (_clip->GetLoadState() == AudioClip::LoadState::Failed) {
         return;
+    }
+    if (_clip->GetLoadState() == AudioClip::LoadState::Loading) {
+        if (auto* system = Engine::Current().FindSystem<AudioSystem>()) {
+            system->Hurry(*_clip);
+        }
     }
     _state = State::Playing;
     StartVoice();

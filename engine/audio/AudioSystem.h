@@ -1,6 +1,8 @@
 #pragma once
 
+#include <cstdint>
 #include <memory>
+#include <unordered_map>
 #include <vector>
 
 #include "engine/core/EngineSystem.h"
@@ -9,11 +11,14 @@ namespace engine {
 
 class AudioBackend;
 class AudioClip;
+class AudioDecodeWorker;
 class AudioSource;
 
 // Advances the audio sources with real frame time and completes clip load requests, at the start
-// of each frame. Headless runs (and machines without a sound device) use the null backend, in
-// which nothing sounds but positions, ends and loops behave the same.
+// of each frame: with a device, clips are decoded on a thread of their own and become Loaded at
+// the start of the first frame after their samples are ready. Headless runs (and machines without a
+// sound device) use the null backend, in which nothing sounds but positions, ends and loops behave
+// the same.
 class AudioSystem : public EngineSystem {
 public:
     AudioSystem();
@@ -31,6 +36,8 @@ public:
     static AudioBackend* FindBackend();
 
     void RequestLoad(std::shared_ptr<AudioClip> clip);
+    // A source waits to play the clip: its decoding goes before the other clips'.
+    void Hurry(const AudioClip& clip);
     void AddSource(AudioSource& source);
     void RemoveSource(AudioSource& source);
 
@@ -40,6 +47,9 @@ private:
     std::vector<AudioSource*> _sources;
     std::vector<std::weak_ptr<AudioClip>> _loads;
     std::vector<std::weak_ptr<AudioClip>> _loading;
+    std::unique_ptr<AudioDecodeWorker> _decoder;  // made with the first clip it decodes
+    std::unordered_map<std::uint64_t, std::weak_ptr<AudioClip>> _decoding;  // by job
+    std::uint64_t _lastJob = 0;
 };
 
 }  // namespace engine

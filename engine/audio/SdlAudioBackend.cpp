@@ -1,4 +1,5 @@
 #include <SDL.h>
+#include <dlfcn.h>
 
 #include <algorithm>
 #include <array>
@@ -189,9 +190,32 @@ private:
     std::array<Voice, MaxVoices> _voices{};
 };
 
+// ALSA prints its own diagnostics to stderr while SDL looks for a device (a machine without a
+// sound card gets a screenful of "cannot find card" lines). SDL reports the outcome itself, which
+// the engine logs: ALSA's library is given a handler that keeps quiet. It is the same library SDL
+// uses (linked into SDL or opened by it; opening it here first gives SDL this instance), reached
+// by name so that the engine needs neither ALSA's headers nor a link to it.
+void IgnoreAlsaDiagnostic(const char*, int, const char*, int, const char*, ...) {}
+
+void QuietAlsaDiagnostics() {
+    using SetErrorHandler = int (*)(decltype(&IgnoreAlsaDiagnostic) handler);
+    void* alsa = dlopen("libasound.so.2", RTLD_LAZY | RTLD_NOLOAD);
+    if (alsa == nullptr) {
+        alsa = dlopen("libasound.so.2", RTLD_LAZY);
+    }
+    if (alsa == nullptr) {
+        return;  // no ALSA on this machine: nothing to quieten
+    }
+    if (auto set = reinterpret_cast<SetErrorHandler>(dlsym(alsa, "snd_lib_error_set_handler"))) {
+        set(&IgnoreAlsaDiagnostic);
+    }
+    // The library stays loaded (SDL uses it); the handle is the process's for good.
+}
+
 }  // namespace
 
 std::unique_ptr<AudioBackend> CreateSdlAudioBackend() {
+    QuietAlsaDiagnostics();
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         Log::Warning(std::string("no audio device (") + SDL_GetError() + "): playing silently");
         return nullptr;

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <limits>
 #include <string>
+#include <thread>
+#include <vector>
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
@@ -47,6 +50,41 @@ protected:
     AudioSource& MakeSource() {
         return engine::GameObject::Create("source").AddComponent<AudioSource>();
     }
+    // Frames until the clip's load has settled (its decoding runs beside the frames).
+    void FramesUntilSettled(const AudioClip& clip) {
+        for (int i = 0; i < 2000 && clip.GetLoadState() == LoadState::Loading; ++i) {
+            Frame();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+    }
+    struct DamagedFile {
+        const char* file;
+        std::string content;
+    };
+    // Sound files damaged in every way a reader meets (tone.ogg cut or scrambled, and WAVs).
+    static std::vector<DamagedFile> DamagedFiles() {
+        std::ifstream in(std::filesystem::path(SLINGCLIMB_TEST_DATA_DIR) / "audio" / "tone.ogg",
+                         std::ios::binary);
+        const std::string good((std::istreambuf_iterator<char>(in)),
+                               std::istreambuf_iterator<char>());
+        const std::size_t audioPage = good.rfind("OggS");  // the headers come before it
+        std::string scrambled = good;
+        for (std::size_t i = audioPage + 40; i < scrambled.size(); i += 3) {
+            scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
+        }
+        return {
+            {"Empty.ogg", ""},
+            {"HeadersOnly.ogg", good.substr(0, audioPage)},
+            {"CutInTheAudio.ogg", good.substr(0, audioPage + 200)},
+            {"ScrambledAudio.ogg", scrambled},
+            {"NotAtAll.ogg", std::string(4000, 'x')},
+            {"NotAtAll.wav", std::string(4000, 'x')},
+            // A data chunk that claims 2 GB in a file of a few bytes.
+            {"Claims.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
+                                       "\x80\x3e\0\0\x02\0\x10\0data\xff\xff\xff\x7f\0\0",
+                                       46)},
+        };
+    }
     std::filesystem::path _root;
 };
 
@@ -68,7 +106,10 @@ TEST_F(AudioTest, ClipsLoadThroughResourcesWithTheirLengthAndLoadStates) {
     EXPECT_TRUE(jump->UnloadAudioData());
     EXPECT_EQ(jump->GetLoadState(), LoadState::Unloaded);
 
-    // A corrupt file: failed at once, with a warning naming the file; loading it fails quietly.
+    // A corrupt file: failed at its first use, with a warning naming the file; loading it then
+    // fails quietly.
+    EXPECT_EQ(broken->GetLoadState(), LoadState::Unloaded) << "nothing is read before a use";
+    EXPECT_EQ(broken->GetLength(), 0.0);
     EXPECT_EQ(broken->GetLoadState(), LoadState::Failed);
     EXPECT_TRUE(std::any_of(Logs().begin(), Logs().end(), [](const auto& e) {
         return e.text.find("Se_Broken.ogg") != std::string::npos &&
@@ -88,65 +129,29 @@ TEST_F(AudioTest, ClipsLoadThroughResourcesWithTheirLengthAndLoadStates) {
 
     // A missing file named directly.
     auto missing = AudioClip::FromFile(_root / "nope.wav", "nope");
+    EXPECT_FALSE(missing->CheckFile());
     EXPECT_EQ(missing->GetLoadState(), LoadState::Failed);
 }
 
-// Whether a device plays it or not, a damaged sound file is found when the clip is read and
-// again when its data is loaded: a warning names the file and the clip stays silent.
+// Whether a device plays it or not, a damaged sound file is found at its first play: a warning
+// names the file and the clip stays silent.
 TEST_F(AudioTest, DamagedSoundFilesFailWithAWarningNamingTheFile) {
-    std::ifstream in(std::filesystem::path(SLINGCLIMB_TEST_DATA_DIR) / "audio" / "tone.ogg",
-                     std::ios::binary);
-    const std::string good((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-    const std::size_t audioPage = good.rfind("OggS");  // the headers come before it
-    ASSERT_NE(audioPage, std::string::npos);
-    std::string scrambled = good;
-    for (std::size_t i = audioPage + 40; i < scrambled.size(); i += 3) {
-        scrambled[i] = static_cast<char>(scrambled[i] ^ 0x5A);
-    }
-    struct Case {
-        const char* file;
-        std::string content;
-    };
-    const Case cases[] = {
-        {"Empty.ogg", ""},
-        {"HeadersOnly.ogg", good.substr(0, audioPage)},
-        {"CutInTheAudio.ogg", good.substr(0, audioPage + 200)},
-        {"ScrambledAudio.ogg", scrambled},
-        {"NotAtAll.ogg", std::string(4000, 'x')},
-        {"NotAtAll.wav", std::string(4000, 'x')},
-        // A data chunk that claims 2 GB in a file of a few bytes.
-        {"Claims.wav", std::string("RIFF\x24\0\0\0WAVEfmt \x10\0\0\0\x01\0\x01\0\x40\x1f\0\0"
-                                   "\x80\x3e\0\0\x02\0\x10\0data\xff\xff\xff\x7f\0\0",
-                                   46)},
-    };
-    for (const Case& c : cases) {
+    for (const DamagedFile& c : DamagedFiles()) {
         const auto path = _root / "Damaged" / c.file;
         std::filesystem::create_directories(path.parent_path());
         std::ofstream(path, std::ios::binary) << c.content;
         ClearLogs();
         auto clip = AudioClip::FromFile(path, c.file);
-        EXPECT_EQ(clip->GetLoadState(), LoadState::Failed) << c.file;
-        ASSERT_EQ(Logs().size(), 1u) << c.file;
-        EXPECT_EQ(Logs()[0].type, engine::LogType::Warning);
-        EXPECT_NE(Logs()[0].text.find(path.string()), std::string::npos) << Logs()[0].text;
+        EXPECT_TRUE(Logs().empty()) << c.file;
         AudioSource& source = MakeSource();
         source.SetClip(clip);
         source.Play();
         EXPECT_FALSE(source.IsPlaying()) << c.file;
+        EXPECT_EQ(clip->GetLoadState(), LoadState::Failed) << c.file;
+        ASSERT_EQ(Logs().size(), 1u) << c.file;
+        EXPECT_EQ(Logs()[0].type, engine::LogType::Warning);
+        EXPECT_NE(Logs()[0].text.find(path.string()), std::string::npos) << Logs()[0].text;
     }
-
-    // Sound at first reading, damaged by the time its data is asked for (no device here).
-    const auto path = _root / "Damaged" / "LaterScrambled.ogg";
-    std::ofstream(path, std::ios::binary) << good;
-    auto clip = AudioClip::FromFile(path, "LaterScrambled");
-    ASSERT_EQ(clip->GetLoadState(), LoadState::Unloaded);
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << scrambled;
-    ClearLogs();
-    clip->LoadAudioData();
-    Frame();
-    EXPECT_EQ(clip->GetLoadState(), LoadState::Failed);
-    ASSERT_EQ(Logs().size(), 1u);
-    EXPECT_NE(Logs()[0].text.find(path.string()), std::string::npos);
 }
 
 TEST_F(AudioTest, SourcePlaysToTheEndLoopsPausesAndSeeksOnTheNullBackend) {
@@ -264,9 +269,11 @@ TEST_F(AudioTest, DeviceBackendMixesDecodedClipsUnderTheDummyDriver) {
     a.SetLoop(true);
     a.Play();
     b.SetClip(file);
-    b.Play();  // decoded for the device at the next frame
-    Frame();
+    b.Play();  // decoded for the device beside the frames; sounds once decoded
+    FramesUntilSettled(*file);
+    FramesUntilSettled(*ogg);
     EXPECT_EQ(file->GetLoadState(), LoadState::Loaded);
+    EXPECT_EQ(ogg->GetLoadState(), LoadState::Loaded);
     ASSERT_TRUE(file->Samples());
     EXPECT_NEAR(static_cast<double>(file->Samples()->Frames()) / engine::AudioSamples::Rate, 0.5,
                 0.01);
@@ -278,6 +285,39 @@ TEST_F(AudioTest, DeviceBackendMixesDecodedClipsUnderTheDummyDriver) {
     EXPECT_TRUE(a.IsPlaying());
     EXPECT_FALSE(b.IsPlaying());  // 0.5 s ended
     a.Stop();
+
+    // Sound at its first play, damaged by the time its data is decoded: the decoder's failure
+    // names the file. Loads of files damaged from the start fail the same way.
+    const auto path = _root / "BGM" / "Later.ogg";
+    std::filesystem::copy_file(_root / "BGM" / "Tone.ogg", path);
+    auto later = AudioClip::FromFile(path, "Later");
+    ASSERT_TRUE(later->CheckFile());
+    std::vector<std::shared_ptr<AudioClip>> damaged = {later};
+    for (const DamagedFile& c : DamagedFiles()) {
+        const auto file = _root / "Damaged" / c.file;
+        std::filesystem::create_directories(file.parent_path());
+        std::ofstream(file, std::ios::binary) << c.content;
+        if (file.filename() == "ScrambledAudio.ogg") {
+            std::filesystem::copy_file(file, path,
+                                       std::filesystem::copy_options::overwrite_existing);
+        }
+        if (file.filename() == "NotAtAll.ogg" || file.filename() == "Claims.wav") {
+            damaged.push_back(AudioClip::FromFile(file, c.file));
+        }
+    }
+    ClearLogs();
+    for (const auto& clip : damaged) {
+        clip->LoadAudioData();
+    }
+    for (const auto& clip : damaged) {
+        FramesUntilSettled(*clip);
+        EXPECT_EQ(clip->GetLoadState(), LoadState::Failed) << clip->GetName();
+    }
+    ASSERT_EQ(Logs().size(), damaged.size());
+    for (std::size_t i = 0; i < damaged.size(); ++i) {
+        EXPECT_NE(Logs()[i].text.find("cannot load audio "), std::string::npos) << Logs()[i].text;
+    }
+    EXPECT_NE(Logs()[0].text.find(path.string()), std::string::npos);
 }
 
 }  // namespace
