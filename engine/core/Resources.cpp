@@ -158,15 +158,26 @@ bool Resources::SetRoot(const std::filesystem::path& root) {
         }
         ResourceFile file;
         file.path = it->path();
-        file.relative = std::filesystem::relative(it->path(), root, ec).generic_string();
+        // The iterator's paths start with the root as given: the rest is the relative path
+        // (std::filesystem::relative would resolve every folder on the way, for every file).
+        file.relative = file.path.lexically_relative(root).generic_string();
         file.name = it->path().stem().string();
         file.extension = ToLowerAscii(it->path().extension().string());
         state.files.push_back(std::move(file));
     }
-    std::sort(state.files.begin(), state.files.end(),
-              [](const ResourceFile& a, const ResourceFile& b) {
-                  return ToLowerAscii(a.relative) < ToLowerAscii(b.relative);
-              });
+    // Sorted by the lower-case path, each made once.
+    std::vector<std::pair<std::string, std::size_t>> order;
+    order.reserve(state.files.size());
+    for (std::size_t i = 0; i < state.files.size(); ++i) {
+        order.emplace_back(ToLowerAscii(state.files[i].relative), i);
+    }
+    std::sort(order.begin(), order.end());
+    std::vector<ResourceFile> sorted;
+    sorted.reserve(order.size());
+    for (const auto& [lower, i] : order) {
+        sorted.push_back(std::move(state.files[i]));
+    }
+    state.files = std::move(sorted);
     for (std::size_t i = 0; i < state.files.size(); ++i) {
         const ResourceFile& f = state.files[i];
         std::string key = NormalizeKey(f.relative);
