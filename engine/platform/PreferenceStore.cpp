@@ -320,10 +320,6 @@ void Write(PendingWrite write) {
     }
 }
 
-void Set(const PreferenceEntry& entry) {
-    Write({PendingWrite::Kind::Set, entry});
-}
-
 // The last waiting write that decides `key`: its entry for a set, nullopt for a delete; none when
 // no waiting write concerns the key.
 std::optional<std::optional<PreferenceEntry>> PendingValue(std::string_view key) {
@@ -433,6 +429,33 @@ std::optional<PreferenceEntry> Lookup(std::string_view key) {
     }
     sqlite3_reset(s);
     return result;
+}
+
+// Whether the key already holds exactly this value (floats bit for bit), as stored or waiting.
+bool Holds(const PreferenceEntry& entry) {
+    const auto current = Lookup(entry.key);
+    if (!current || current->type != entry.type) {
+        return false;
+    }
+    switch (entry.type) {
+        case PreferenceType::Int:
+            return current->intValue == entry.intValue;
+        case PreferenceType::Float:
+            return std::bit_cast<std::uint32_t>(current->floatValue) ==
+                   std::bit_cast<std::uint32_t>(entry.floatValue);
+        case PreferenceType::String:
+            return current->stringValue == entry.stringValue;
+    }
+    return false;
+}
+
+void Set(const PreferenceEntry& entry) {
+    // Setting the value a key already holds changes nothing on disk: it costs no transaction and
+    // no wait for the disk's sync (the game saves some values at every launch).
+    if (Holds(entry)) {
+        return;
+    }
+    Write({PendingWrite::Kind::Set, entry});
 }
 
 }  // namespace

@@ -115,6 +115,30 @@ TEST_F(PreferenceStoreLockTest, WritesWaitInMemoryWhileAnotherProcessHoldsTheSto
     EXPECT_EQ(PreferenceStore::GetInt("counter", -2), frame - 1);
 }
 
+// Setting the value a key already holds (of the same type, floats bit for bit) writes nothing,
+// so it has nothing to wait for while another process holds the store.
+TEST_F(PreferenceStoreLockTest, SettingTheHeldValueWritesNothing) {
+    PreferenceStore::SetInt("number", 7);
+    PreferenceStore::SetFloat("zero", 0.0f);
+    PreferenceStore::SetString("text", "same");
+    const pid_t holder = HoldTheStore(File(), 8000);
+    ASSERT_GT(holder, 0);
+    PreferenceStore::SetInt("number", 7);
+    PreferenceStore::SetFloat("zero", 0.0f);
+    PreferenceStore::SetString("text", "same");
+    EXPECT_EQ(PreferenceStore::PendingWrites(), 0u);
+    PreferenceStore::SetFloat("zero", -0.0f);   // another value, bit for bit
+    PreferenceStore::SetString("number", "7");  // another type
+    EXPECT_EQ(PreferenceStore::PendingWrites(), 2u);
+    PreferenceStore::SetString("number", "7");  // the same as the waiting write
+    EXPECT_EQ(PreferenceStore::PendingWrites(), 2u);
+    kill(holder, SIGKILL);
+    waitpid(holder, nullptr, 0);
+    PreferenceStore::Update();
+    EXPECT_EQ(PreferenceStore::PendingWrites(), 0u);
+    EXPECT_EQ(PreferenceStore::GetString("number"), "7");
+}
+
 // Closing waits a bounded time for writes that cannot be made, and says they are lost.
 TEST_F(PreferenceStoreLockTest, ClosingWaitsABoundedTimeAndReportsWhatIsLost) {
     const pid_t holder = HoldTheStore(File(), 8000);
