@@ -19,6 +19,7 @@
 #include "game/bot/CheckStagesCommand.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/SetupManager.h"
+#include "game/frame/StartupResources.h"
 #include "game/savedata/SaveCommand.h"
 #include "game/scenes/DebugPanel.h"
 #include "game/scenes/GameScenes.h"
@@ -88,6 +89,9 @@ int main(int argc, char** argv) {
     host.offline = cl.offline;
     const int firstScene = cl.scene.value_or(game::SceneBuildIndex::TitleScene);
     host.steadyScene = firstScene;
+    if (firstScene == game::SceneBuildIndex::TitleScene) {
+        host.picturesShownFirst = game::StartupPictures();
+    }
     std::vector<std::function<bool()>> ends;
     if (cl.startupProbe) {
         ends.push_back(app::UntilStartupProbe(*cl.startupProbe));

@@ -9,6 +9,7 @@
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/ProcessState.h"
 #include "engine/core/Resources.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Screen.h"
@@ -20,6 +21,7 @@
 #include "engine/platform/Settings.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Sprite.h"
+#include "engine/render/Texture.h"
 #include "engine/render/Window.h"
 #include "engine/video/VideoClip.h"
 
@@ -29,10 +31,23 @@ namespace {
 constexpr long long kMinWindowSide = 64;
 constexpr long long kMaxWindowSide = 4096;
 
-// The picture of a screenshot run, between Open and the end of Run.
+// What Open made for the run, between Open and the end of Run (or Close): the picture of a
+// screenshot run, the decoding of the pictures shown first. An engine torn down without either
+// lets go of them too, with the process state.
+struct HostState {
+    std::unique_ptr<OffscreenTarget> offscreen;
+    std::unique_ptr<TextureDecodeAhead> decodeAhead;  // the pictures the first frames show
+};
+
+HostState& State() {
+    static HostState state;
+    return state;
+}
+
+[[maybe_unused]] const bool kResetRegistered = RegisterProcessStateReset([] { State() = {}; });
+
 std::unique_ptr<OffscreenTarget>& Offscreen() {
-    static std::unique_ptr<OffscreenTarget> target;
-    return target;
+    return State().offscreen;
 }
 
 }  // namespace
@@ -72,8 +87,26 @@ void Host::Configure(const HostOptions& options) {
     Application::SetHeadless(options.headless || options.screenshot.has_value());
 }
 
+namespace {
+
+// Reads the pictures' sizes now and decodes their pixels on a thread of their own.
+void DecodeAhead(const std::vector<std::string>& paths) {
+    std::vector<std::shared_ptr<Texture>> textures;
+    for (const std::string& path : paths) {
+        if (auto sheet = Resources::Load<SpriteSheet>(path)) {
+            textures.push_back(sheet->texture);
+        }
+    }
+    State().decodeAhead = std::make_unique<TextureDecodeAhead>(textures);
+}
+
+}  // namespace
+
 bool Host::Open(Engine& engine, const HostOptions& options) {
     engine.GetSystem<DebugViewSystem>().SetEnabled(Settings::GetBool("debug.views"));
+    if (options.screenshot || !options.headless) {
+        DecodeAhead(options.picturesShownFirst);  // while the window opens
+    }
     if (options.screenshot) {
         Offscreen() = std::make_unique<OffscreenTarget>(Screen::Width(), Screen::Height());
         if (!Offscreen()->IsValid()) {
@@ -128,7 +161,7 @@ int Host::Run(Engine& engine, const HostOptions& options) {
 }
 
 void Host::Close() {
-    Offscreen().reset();
+    State() = {};
 }
 
 }  // namespace engine

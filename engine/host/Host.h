@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <functional>
 #include <optional>
+#include <string>
+#include <vector>
 
 namespace engine {
 
@@ -17,6 +19,10 @@ struct HostOptions {
     bool offline = false;
     // Called after every frame; returning false ends the run (as a quit would).
     std::function<bool()> afterFrame;
+    // The pictures the first frames show (resource paths of pictures, in the order they appear):
+    // in runs that draw, they are read while the window opens and decoded on a thread of their
+    // own, ready for their first draw.
+    std::vector<std::string> picturesShownFirst;
     // The window presents the start-up's frames without waiting for vsync until this scene (build
     // index) has presented its first frame; -1: until the first frame no scene load is part of.
     int steadyScene = -1;

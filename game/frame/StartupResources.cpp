@@ -30,4 +30,27 @@ std::optional<std::string> CheckStartupResources() {
     return std::nullopt;
 }
 
+std::vector<std::string> StartupPictures() {
+    return {
+        "UI/Fade/fade_cover",
+        "UI/Loading/background",
+        "UI/Title/logo",
+        "UI/Loading/bar_frame",
+        "UI/Loading/bar_fill",
+        "Stage/Theme/Rock/wall_tile",
+        "Stage/Theme/Rock/ledge",
+        "Stage/Theme/Rock/hold",
+        "Stage/Theme/Rock/goal",
+        "Stage/Theme/Rock/safe_zone",
+        "UI/Dialog/title_bar",
+        "UI/Button/button_start",
+        "UI/Button/button_round",
+        "UI/Icon/icon_sound_on",
+        "UI/Icon/icon_coin",
+        "UI/Icon/icon_shop",
+        "UI/Icon/icon_privacy",
+        "UI/Icon/icon_terms",
+    };
+}
+
 }  // namespace game

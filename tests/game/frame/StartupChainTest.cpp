@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -11,6 +12,8 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/text/DateTime.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -23,6 +26,7 @@
 #include "game/frame/SceneBuildIndex.h"
 #include "game/frame/SceneTransitionManager.h"
 #include "game/frame/SetupManager.h"
+#include "game/frame/StartupResources.h"
 #include "game/scenes/GameScenes.h"
 #include "support/EngineFixture.h"
 #include "support/TempDirectory.h"
@@ -117,6 +121,42 @@ TEST_F(StartupChainTest, ReachesTheTitleWithFreeSkinsOwned) {
     EXPECT_NE(game::FadeManager::Instance(), nullptr);
     EXPECT_NE(engine::PreferenceStore::GetInt("select_character_skin_id", 0), 0);
     EXPECT_TRUE(Logs().empty()) << Logs().front().text;
+}
+
+// Watches which pictures the active images and sprites show, frame by frame.
+class ShownPictures : public engine::Component {
+public:
+    void LateUpdate() override {
+        for (const engine::Image* image : engine::FindObjectsOfType<engine::Image>()) {
+            if (image->IsActiveAndEnabled() && image->GetSprite()) {
+                shown.insert(image->GetSprite()->GetTexture().get());
+            }
+        }
+        for (const engine::SpriteRenderer* sprite :
+             engine::FindObjectsOfType<engine::SpriteRenderer>()) {
+            if (sprite->IsActiveAndEnabled() && sprite->GetSprite()) {
+                shown.insert(sprite->GetSprite()->GetTexture().get());
+            }
+        }
+    }
+    std::set<const engine::Texture*> shown;
+};
+
+// The pictures decoded while the window opens are ones the start-up shows before the title's
+// first view is up (a stale entry would cost memory and time for nothing).
+TEST_F(StartupChainTest, PicturesDecodedAheadAreShownOnTheWayToTheTitle) {
+    auto& watcherObject = engine::GameObject::Create("Watcher");
+    SceneManager::DontDestroyOnLoad(watcherObject);
+    auto& watcher = watcherObject.AddComponent<ShownPictures>();
+    RunToTitle();
+    Frame();
+    const std::vector<std::string> pictures = game::StartupPictures();
+    ASSERT_FALSE(pictures.empty());
+    for (const std::string& path : pictures) {
+        const auto sheet = engine::Resources::Load<engine::SpriteSheet>(path);
+        ASSERT_TRUE(sheet) << path;
+        EXPECT_TRUE(watcher.shown.contains(sheet->texture.get())) << path;
+    }
 }
 
 TEST_F(StartupChainTest, QuitStampsTheQuitTimeAtAnyPoint) {
