@@ -1,9 +1,9 @@
 // Start-up time and peak memory: from exec to the first presented frame of the title scene, for
 // the game headless and windowed (under Xvfb, started here when there is no display), beside a
 // bare SDL2 program that opens the same window, loads one font and presents one frame. Each is run
-// 10 times; the benchmark prints the median and worst time, the median peak memory, and the ratios
-// to the bare program. Goals: headless under 60 ms; windowed at most 1.5 x the bare program's
-// time and 1.25 x its peak memory.
+// 10 times, the three in turn; the benchmark prints the median and worst time, the median peak
+// memory, and the ratios to the bare program. Goals: headless under 15 ms; windowed at most 1.2 x
+// the bare program's time and 1.25 x its peak memory.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -81,30 +82,44 @@ struct Summary {
     int failures = 0;
 };
 
-Summary Measure(const char* label, const std::vector<std::string>& args, int runs) {
+// The samples of one program, taken in turn with the others' so that a change in the machine's
+// load reaches all of them alike.
+struct Series {
+    Series(const char* label, std::vector<std::string> args)
+        : label(label), args(std::move(args)) {}
+
+    const char* label;
+    std::vector<std::string> args;
     std::vector<double> times, peaks;
-    Summary summary;
-    for (int i = 0; i < runs; ++i) {
+    int failures = 0;
+
+    void Run() {
         const Sample s = RunOnce(args);
         if (s.ms < 0) {
-            ++summary.failures;
-            continue;
+            ++failures;
+            return;
         }
         times.push_back(s.ms);
         peaks.push_back(s.peakMiB);
     }
-    if (!times.empty()) {
-        std::sort(times.begin(), times.end());
-        std::sort(peaks.begin(), peaks.end());
-        summary.medianMs = times[times.size() / 2];
-        summary.worstMs = times.back();
-        summary.medianMiB = peaks[peaks.size() / 2];
+
+    Summary Report(int runs) {
+        Summary summary;
+        summary.failures = failures;
+        if (!times.empty()) {
+            std::sort(times.begin(), times.end());
+            std::sort(peaks.begin(), peaks.end());
+            summary.medianMs = times[times.size() / 2];
+            summary.worstMs = times.back();
+            summary.medianMiB = peaks[peaks.size() / 2];
+        }
+        std::printf(
+            "%-22s median %8.1f ms   worst %8.1f ms   peak memory %7.1f MiB   (%d runs, %d "
+            "failed)\n",
+            label, summary.medianMs, summary.worstMs, summary.medianMiB, runs, summary.failures);
+        return summary;
     }
-    std::printf(
-        "%-22s median %8.1f ms   worst %8.1f ms   peak memory %7.1f MiB   (%d runs, %d failed)\n",
-        label, summary.medianMs, summary.worstMs, summary.medianMiB, runs, summary.failures);
-    return summary;
-}
+};
 
 // Starts Xvfb on a free display when there is none; returns its pid (0 if none was needed).
 pid_t EnsureDisplay() {
@@ -137,6 +152,7 @@ pid_t EnsureDisplay() {
 
 }  // namespace
 
+// Usage: startup_bench [RUNS] [OTHER_GAME_EXECUTABLE]
 int main(int argc, char** argv) {
     const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 10;
     char dataTemplate[] = "/tmp/slingclimb-startup-XXXXXX";
@@ -145,24 +161,47 @@ int main(int argc, char** argv) {
     const std::string bare = SLINGCLIMB_BARE_STARTUP;
 
     std::printf("start-up: exec to the first presented frame of the title scene\n");
-    const Summary headless =
-        Measure("game, headless",
-                {game, "--headless", "--startup-probe", "3", "--data-dir", dataDir}, runs);
-
+    Series headlessRuns{"game, headless",
+                        {game, "--headless", "--startup-probe", "3", "--data-dir", dataDir}};
+    Series bareRuns{"bare SDL2 program", {bare}};
+    Series windowedRuns{"game, windowed", {game, "--startup-probe", "3", "--data-dir", dataDir}};
+    // A second build of the game (the one before a change), measured in the same turns.
+    const std::string other = argc > 2 ? argv[2] : "";
+    Series otherHeadless{"other game, headless",
+                         {other, "--headless", "--startup-probe", "3", "--data-dir", dataDir}};
+    Series otherWindowed{"other game, windowed",
+                         {other, "--startup-probe", "3", "--data-dir", dataDir}};
     const pid_t xvfb = EnsureDisplay();
-    const Summary bareRun = Measure("bare SDL2 program", {bare}, runs);
-    const Summary windowed =
-        Measure("game, windowed", {game, "--startup-probe", "3", "--data-dir", dataDir}, runs);
+    for (int i = 0; i < runs; ++i) {
+        headlessRuns.Run();
+        bareRuns.Run();
+        windowedRuns.Run();
+        if (!other.empty()) {
+            otherHeadless.Run();
+            otherWindowed.Run();
+        }
+    }
     if (xvfb > 0) {
         kill(xvfb, SIGTERM);
         waitpid(xvfb, nullptr, 0);
     }
     std::filesystem::remove_all(dataDir);
+    const Summary headless = headlessRuns.Report(runs);
+    const Summary bareRun = bareRuns.Report(runs);
+    const Summary windowed = windowedRuns.Report(runs);
+    if (!other.empty()) {
+        const Summary h = otherHeadless.Report(runs);
+        const Summary w = otherWindowed.Report(runs);
+        if (bareRun.medianMs > 0 && w.medianMs > 0) {
+            std::printf("other: windowed / bare %.2f, headless %.1f ms\n",
+                        w.medianMs / bareRun.medianMs, h.medianMs);
+        }
+    }
 
     if (bareRun.medianMs > 0 && windowed.medianMs > 0) {
-        std::printf("windowed / bare: time %.2f (goal <= 1.5), peak memory %.2f (goal <= 1.25)\n",
+        std::printf("windowed / bare: time %.2f (goal <= 1.2), peak memory %.2f (goal <= 1.25)\n",
                     windowed.medianMs / bareRun.medianMs, windowed.medianMiB / bareRun.medianMiB);
     }
-    std::printf("headless: %.1f ms (goal < 60 ms)\n", headless.medianMs);
+    std::printf("headless: %.1f ms (goal < 15 ms)\n", headless.medianMs);
     return headless.failures + windowed.failures + bareRun.failures == 0 ? 0 : 1;
 }
