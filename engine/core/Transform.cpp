@@ -103,6 +103,7 @@ Affine Affine::Trs(Vector3 position, Vector3 euler, Vector3 scale) {
 
 void Transform::Touch() {
     _version = ++g_transformClock;
+    _localStale = true;
     if (_watchedBelow != 0 && g_watcher != nullptr) {
         ReportChange();
     }
@@ -170,11 +171,18 @@ void Transform::SetLocalScale(Vector3 scale) {
 }
 
 Affine Transform::LocalToWorld() const {
-    Affine local = Affine::Trs(_localPosition, _localEuler, _localScale);
-    if (const Transform* parent = GetParent()) {
-        return parent->LocalToWorld() * local;
+    const std::uint64_t version = Version();
+    if (version == _worldVersion) {
+        return _world;
     }
-    return local;
+    if (_localStale) {
+        _local = Affine::Trs(_localPosition, _localEuler, _localScale);
+        _localStale = false;
+    }
+    const Transform* parent = GetParent();
+    _world = parent != nullptr ? parent->LocalToWorld() * _local : _local;
+    _worldVersion = version;
+    return _world;
 }
 
 Vector3 Transform::GetPosition() const {

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 
 #include "engine/core/Component.h"
 #include "engine/core/Vector.h"
@@ -53,6 +54,7 @@ public:
         const;  // world, as the sum of the chain (exact for the rotations we use)
     void SetEulerAngles(Vector3 degrees);
 
+    // Kept from the last call while neither this transform nor an ancestor has changed since.
     Affine LocalToWorld() const;
     Affine WorldToLocal() const { return LocalToWorld().Inverse(); }
     Vector3 TransformPoint(Vector3 local) const { return LocalToWorld().TransformPoint(local); }
@@ -83,9 +85,13 @@ public:
     static void SetWatcher(TransformWatcher* watcher);
     static TransformWatcher* GetWatcher();
 
+    // True for the UI's rectangles (RectTransform), which set it when they are made.
+    bool IsRectTransform() const { return _isRectTransform; }
+
 protected:
     // Called after any change of this transform's local values or parent.
     virtual void OnTransformChanged() {}
+    bool _isRectTransform = false;
 
 private:
     void Touch();
@@ -98,6 +104,14 @@ private:
     Vector3 _localEuler;
     Vector3 _localScale{1, 1, 1};
     std::uint64_t _version = 0;
+    // LocalToWorld as of the chain's Version() `_worldVersion` (none yet: the largest value,
+    // which the clock never reaches), and the local matrix (rebuilt on the first call after a
+    // local value changed).
+    static constexpr std::uint64_t kNoVersion = std::numeric_limits<std::uint64_t>::max();
+    mutable std::uint64_t _worldVersion = kNoVersion;
+    mutable Affine _world;
+    mutable Affine _local;
+    mutable bool _localStale = true;
     std::uint32_t _watches = 0;
     std::uint32_t _watchedBelow = 0;  // watches on this transform and its descendants
 };

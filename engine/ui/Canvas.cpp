@@ -33,7 +33,7 @@ bool Canvas::IsDrawnOnItsOwn() const {
 }
 
 void Canvas::UpdateRect() {
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    RectTransform* rect = RectTransform::Of(&GetTransform());
     if (rect == nullptr) {
         return;
     }

@@ -5,7 +5,7 @@
 namespace engine {
 
 RectTransform* Graphic::GetRectTransform() const {
-    return dynamic_cast<RectTransform*>(&GetTransform());
+    return RectTransform::Of(&GetTransform());
 }
 
 bool Graphic::MakeRectQuad(ScreenQuad& quad, float sx, float sy, float sw, float sh) const {

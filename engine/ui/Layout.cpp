@@ -47,7 +47,7 @@ float LargestPreference(const RectTransform& rect, F&& get) {
 template <class F>
 void ForEachLayoutChild(const RectTransform& rect, F&& visit) {
     for (std::size_t i = 0; i < rect.GetChildCount(); ++i) {
-        auto* child = dynamic_cast<RectTransform*>(&rect.GetChild(i));
+        RectTransform* child = RectTransform::Of(&rect.GetChild(i));
         if (child != nullptr && child->GetGameObject().GetActiveSelf()) {
             visit(*child);
         }
@@ -55,7 +55,7 @@ void ForEachLayoutChild(const RectTransform& rect, F&& visit) {
 }
 
 const RectTransform* OwnRect(const Component& c) {
-    return dynamic_cast<const RectTransform*>(&c.GetTransform());
+    return RectTransform::Of(&c.GetTransform());
 }
 
 }  // namespace
@@ -112,7 +112,7 @@ float HorizontalLayoutGroup::GetPreferredHeight() const {
 }
 
 void HorizontalLayoutGroup::SetLayout() {
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    RectTransform* rect = RectTransform::Of(&GetTransform());
     if (rect == nullptr) {
         return;
     }
@@ -136,7 +136,7 @@ void HorizontalLayoutGroup::SetLayout() {
 }
 
 void ContentSizeFitter::SetLayout() {
-    auto* rect = dynamic_cast<RectTransform*>(&GetTransform());
+    RectTransform* rect = RectTransform::Of(&GetTransform());
     if (rect == nullptr) {
         return;
     }
@@ -155,7 +155,7 @@ void Rebuild(RectTransform& node) {
         return;
     }
     for (std::size_t i = 0; i < node.GetChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&node.GetChild(i))) {
+        if (RectTransform* child = RectTransform::Of(&node.GetChild(i))) {
             Rebuild(*child);
         }
     }
@@ -191,7 +191,7 @@ void LayoutRebuilder::RebuildControlledLayouts(RectTransform& root) {
         return;
     }
     for (std::size_t i = 0; i < root.GetChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&root.GetChild(i))) {
+        if (RectTransform* child = RectTransform::Of(&root.GetChild(i))) {
             RebuildControlledLayouts(*child);
         }
     }

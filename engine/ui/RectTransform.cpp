@@ -5,9 +5,27 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+
+std::uint64_t g_generation = 0;
+
+}  // namespace
+
+RectTransform::RectTransform() {
+    _isRectTransform = true;
+    ++g_generation;
+}
+
+RectTransform::~RectTransform() {
+    ++g_generation;
+}
+
+std::uint64_t RectTransform::Generation() {
+    return g_generation;
+}
 
 const RectTransform* RectTransform::ParentRect() const {
-    return dynamic_cast<const RectTransform*>(GetParent());
+    return Of(GetParent());
 }
 
 Vector2 RectTransform::GetSize() const {
@@ -110,7 +128,7 @@ void RectTransform::ApplySelf() {
 
 void RectTransform::ApplyChildren() {
     for (std::size_t i = 0; i < GetChildCount(); ++i) {
-        if (auto* child = dynamic_cast<RectTransform*>(&GetChild(i))) {
+        if (RectTransform* child = Of(&GetChild(i))) {
             child->ApplyLayout();
         }
     }

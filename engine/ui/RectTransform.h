@@ -31,6 +31,23 @@ class RectTransform : public Transform {
 public:
     enum class Axis { Horizontal = 0, Vertical = 1 };
 
+    RectTransform();
+    ~RectTransform() override;
+    RectTransform(const RectTransform&) = delete;
+    RectTransform& operator=(const RectTransform&) = delete;
+
+    // The transform as a rectangle, or nullptr when it is a plain transform (no cast needed).
+    static RectTransform* Of(Transform* t) {
+        return t != nullptr && t->IsRectTransform() ? static_cast<RectTransform*>(t) : nullptr;
+    }
+    static const RectTransform* Of(const Transform* t) {
+        return t != nullptr && t->IsRectTransform() ? static_cast<const RectTransform*>(t)
+                                                    : nullptr;
+    }
+    // Increases whenever a rectangle is made or destroyed: the UI lays out again after such a
+    // change even in a frame that would not otherwise need it.
+    static std::uint64_t Generation();
+
     Vector2 GetAnchorMin() const { return _anchorMin; }
     void SetAnchorMin(Vector2 v);
     Vector2 GetAnchorMax() const { return _anchorMax; }

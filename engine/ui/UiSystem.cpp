@@ -5,6 +5,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Guarded.h"
+#include "engine/core/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -85,11 +86,13 @@ void UiSystem::AddCanvas(Canvas& canvas) {
     if (std::find(_canvases.begin(), _canvases.end(), &canvas) == _canvases.end()) {
         canvas._sequence = _nextSequence++;
         _canvases.push_back(&canvas);
+        _canvasesChanged = true;
     }
 }
 
 void UiSystem::RemoveCanvas(Canvas& canvas) {
     std::erase(_canvases, &canvas);
+    _canvasesChanged = true;
 }
 
 void UiSystem::SortCanvases() {
@@ -102,6 +105,10 @@ void UiSystem::SortCanvases() {
 }
 
 void UiSystem::UpdateCanvases() {
+    _canvasesChanged = false;
+    _laidOutGeneration = RectTransform::Generation();
+    _laidOutWidth = Screen::Width();
+    _laidOutHeight = Screen::Height();
     SortCanvases();
     for (std::size_t i = 0; i < _canvases.size(); ++i) {
         if (_canvases[i]->IsDrawnOnItsOwn()) {
@@ -122,7 +129,7 @@ void UiSystem::CollectNode(Canvas& canvas, Transform& node, const ScreenRect* cl
     }
     ScreenRect ownClip;
     if (auto* mask = object.GetComponent<RectMask2D>(); mask != nullptr && mask->IsEnabled()) {
-        if (auto* rect = dynamic_cast<RectTransform*>(&node)) {
+        if (const RectTransform* rect = RectTransform::Of(&node)) {
             const Rect r = rect->GetWorldRect();
             ownClip = {r.x, r.y, r.width, r.height};
             if (clip != nullptr) {
@@ -172,9 +179,21 @@ GameObject* UiSystem::RaycastTop(Vector2 screen) {
     return hits.empty() ? nullptr : &hits.front()->GetGameObject();
 }
 
+bool UiSystem::LayoutMayBeStale() const {
+    return _canvasesChanged || RectTransform::Generation() != _laidOutGeneration ||
+           Screen::Width() != _laidOutWidth || Screen::Height() != _laidOutHeight ||
+           Engine::Current().IsLoadingScenes();
+}
+
 void UiSystem::BeginFrame() {
-    UpdateCanvases();
-    for (const PointerEvent& event : Input::GetPointerEvents()) {
+    // The last frame's overlay pass left every canvas laid out. Hit tests need that again only
+    // after what the end of a frame and the window may change: rectangles made or destroyed, a
+    // canvas switched on or off, a new screen size, a scene loaded.
+    const auto& events = Input::GetPointerEvents();
+    if (!events.empty() || LayoutMayBeStale()) {
+        UpdateCanvases();
+    }
+    for (const PointerEvent& event : events) {
         HandlePointer(event);
     }
 }

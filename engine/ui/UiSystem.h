@@ -60,6 +60,9 @@ private:
     void Collect();  // fills _emitted in draw order
     void CollectNode(Canvas& canvas, Transform& node, const ScreenRect* clip);
     void SortCanvases();
+    // True when something may have moved a rectangle since the last UpdateCanvases without
+    // going through the setters that lay out at once.
+    bool LayoutMayBeStale() const;
 
     std::vector<Canvas*> _canvases;
     std::vector<Emitted> _emitted;
@@ -67,6 +70,10 @@ private:
     DragTracker _tracker;
     PressTargets _press;
     std::uint64_t _nextSequence = 1;
+    bool _canvasesChanged = true;
+    std::uint64_t _laidOutGeneration = 0;
+    int _laidOutWidth = 0;
+    int _laidOutHeight = 0;
 };
 
 }  // namespace engine
