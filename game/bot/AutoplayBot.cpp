@@ -45,6 +45,8 @@ constexpr int TitleFramesBeforePress = 75;
 constexpr int TitleFramesBetweenPresses = 20;
 // The first move passes the surface's drag threshold (5 pixels): the drag begins there.
 constexpr float ThresholdStep = 6.0f;
+// Frames between two searches for the ad network's screen while it has not been made.
+constexpr int AdSearchInterval = 30;
 
 bool IsStanding(const PlayerController& player) {
     if (player.IsJumping() || player.IsGrabbing() || player.IsSuccess()) {
@@ -162,18 +164,29 @@ void AutoplayBot::Update() {
 }
 
 bool AutoplayBot::CloseAd() {
-    bool adShown = false;
-    for (engine::Button* button : engine::FindObjectsOfType<engine::Button>()) {
-        const std::string& name = button->GetGameObject().GetName();
-        if (name == "AdPanel") {
-            adShown = true;
-        } else if (name == "AdCloseButton" && !_clickAt) {
-            if (auto* rect = dynamic_cast<engine::RectTransform*>(&button->GetTransform())) {
-                ClickAt(rect->GetWorldRect().Center());
+    // The ad network's screen lives on a kept root once made; until it is found the search
+    // runs every so often rather than walking every object each frame.
+    if (!_adPanel && _adSearchFrames++ % AdSearchInterval == 0) {
+        engine::Engine::Current().VisitLoadedObjects(true, [this](engine::GameObject& object) {
+            if (object.GetName() == "AdPanel") {
+                _adPanel = object;
+            } else if (object.GetName() == "AdCloseButton") {
+                _adCloseButton = object;
             }
+            return !_adPanel || !_adCloseButton;
+        });
+    }
+    const engine::GameObject* panel = _adPanel.Get();
+    if (panel == nullptr || !panel->IsActiveInHierarchy()) {
+        return false;
+    }
+    if (const engine::GameObject* close = _adCloseButton.Get();
+        close != nullptr && close->IsActiveInHierarchy() && !_clickAt) {
+        if (const auto* rect = dynamic_cast<const engine::RectTransform*>(&close->GetTransform())) {
+            ClickAt(rect->GetWorldRect().Center());
         }
     }
-    return adShown;
+    return true;
 }
 
 void AutoplayBot::PlayTitle() {

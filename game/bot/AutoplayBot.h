@@ -65,6 +65,9 @@ private:
     void LoadRouteBook();
 
     engine::Ref<InGameManager> _run;
+    engine::Ref<engine::GameObject> _adPanel;
+    engine::Ref<engine::GameObject> _adCloseButton;
+    int _adSearchFrames = 0;
     engine::Ref<PlayerController> _player;
     std::optional<RouteBook> _book;
     int _bookStage = 0;
