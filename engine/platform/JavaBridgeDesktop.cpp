@@ -173,11 +173,14 @@ private:
 
     // A controller rumbles for one stretch: a pattern becomes its total "on" time at its first
     // "on" strength, played once.
+    // Reads the arguments in place: a vibration copies nothing.
     void Vibrate(std::span<const JavaArg> args) {
-        std::vector<std::int64_t> timings;
-        std::vector<std::int32_t> amplitudes;
+        std::int64_t single[2] = {0, 0};
+        std::span<const std::int64_t> timings;
+        std::span<const std::int32_t> amplitudes;
         if (const auto* ms = ArgAs<std::int64_t>(args, 0)) {
-            timings = {0, *ms};
+            single[1] = *ms;
+            timings = single;
         } else if (const auto* pattern = ArgAs<std::vector<std::int64_t>>(args, 0)) {
             timings = *pattern;
         } else if (const auto* effect = ArgAs<JavaObject>(args, 0)) {

@@ -23,9 +23,11 @@ VibrationAndroid::VibrationAndroid(std::shared_ptr<engine::JavaBridge> bridge)
                                 engine::JavaBridge::ActivityClass);
     const JavaArg service[] = {JavaArg::String("vibrator")};
     vibrator = _bridge.CallObject(currentActivity, "getSystemService", "java.lang.Object", service);
+    _sdkInt = AskSDKInt();
     if (getSDKInt() < EffectApiLevel) {
         return;
     }
+    _effectType = engine::JavaType::Object(std::string(EffectClassName));
     vibrationEffectClass = _bridge.FindClass(EffectClassName);
     defaultAmplitude = _bridge.GetStaticInt(vibrationEffectClass, "DEFAULT_AMPLITUDE");
 }
@@ -39,18 +41,25 @@ void VibrationAndroid::CreateOneShot(std::int64_t milliseconds) {
 }
 
 void VibrationAndroid::CreateOneShot(std::int64_t milliseconds, std::int32_t amplitude) {
-    if (getSDKInt() >= EffectApiLevel) {
-        CreateVibrationEffect("createOneShot",
-                              {JavaArg::Long(milliseconds), JavaArg::Int(amplitude)});
-    } else {
+    if (getSDKInt() < EffectApiLevel) {
         OldVibrate(milliseconds);
+        return;
     }
+    auto* effect = std::get_if<engine::JavaObject>(&_oneShotArgs[0].value);
+    if (effect == nullptr || !*effect || milliseconds != _oneShotMilliseconds ||
+        amplitude != _oneShotAmplitude) {
+        const JavaArg args[] = {JavaArg::Long(milliseconds), JavaArg::Int(amplitude)};
+        _oneShotArgs[0] = JavaArg::Object(MakeEffect("createOneShot", args));
+        _oneShotMilliseconds = milliseconds;
+        _oneShotAmplitude = amplitude;
+    }
+    _bridge.CallVoid(vibrator, "vibrate", _oneShotArgs);
 }
 
 void VibrationAndroid::CreateWaveform(std::vector<std::int64_t> timings, std::int32_t repeat) {
     if (getSDKInt() >= EffectApiLevel) {
-        CreateVibrationEffect("createWaveform",
-                              {JavaArg::LongArray(std::move(timings)), JavaArg::Int(repeat)});
+        const JavaArg args[] = {JavaArg::LongArray(std::move(timings)), JavaArg::Int(repeat)};
+        CreateVibrationEffect("createWaveform", args);
     } else {
         OldVibrate(std::move(timings), repeat);
     }
@@ -59,9 +68,9 @@ void VibrationAndroid::CreateWaveform(std::vector<std::int64_t> timings, std::in
 void VibrationAndroid::CreateWaveform(std::vector<std::int64_t> timings,
                                       std::vector<std::int32_t> amplitudes, std::int32_t repeat) {
     if (getSDKInt() >= EffectApiLevel) {
-        CreateVibrationEffect("createWaveform",
-                              {JavaArg::LongArray(std::move(timings)),
-                               JavaArg::IntArray(std::move(amplitudes)), JavaArg::Int(repeat)});
+        const JavaArg args[] = {JavaArg::LongArray(std::move(timings)),
+                                JavaArg::IntArray(std::move(amplitudes)), JavaArg::Int(repeat)};
+        CreateVibrationEffect("createWaveform", args);
     } else {
         OldVibrate(std::move(timings), repeat);
     }
@@ -86,10 +95,16 @@ std::int32_t VibrationAndroid::GetDefaultAmplitude() {
     return getSDKInt() >= EffectApiLevel ? defaultAmplitude : 0;
 }
 
-void VibrationAndroid::CreateVibrationEffect(std::string_view function, std::vector<JavaArg> args) {
-    engine::JavaObject effect =
-        _bridge.CallStaticObject(vibrationEffectClass, function, EffectClassName, args);
-    const JavaArg vibrateArgs[] = {JavaArg::Object(std::move(effect))};
+engine::JavaObject VibrationAndroid::MakeEffect(std::string_view function,
+                                                std::span<const JavaArg> args) {
+    engine::JavaValue v = _bridge.CallStatic(vibrationEffectClass, function, _effectType, args);
+    auto* effect = std::get_if<engine::JavaObject>(&v);
+    return effect != nullptr ? std::move(*effect) : engine::JavaObject{};
+}
+
+void VibrationAndroid::CreateVibrationEffect(std::string_view function,
+                                             std::span<const JavaArg> args) {
+    const JavaArg vibrateArgs[] = {JavaArg::Object(MakeEffect(function, args))};
     _bridge.CallVoid(vibrator, "vibrate", vibrateArgs);
 }
 
@@ -103,7 +118,7 @@ void VibrationAndroid::OldVibrate(std::vector<std::int64_t> pattern, std::int32_
     _bridge.CallVoid(vibrator, "vibrate", args);
 }
 
-std::int32_t VibrationAndroid::getSDKInt() {
+std::int32_t VibrationAndroid::AskSDKInt() {
     const engine::JavaClass version = _bridge.FindClass("android.os.Build$VERSION");
     return _bridge.GetStaticInt(version, "SDK_INT");
 }  // the handle is released here

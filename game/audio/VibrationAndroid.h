@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -32,11 +33,15 @@ public:
 private:
     static constexpr std::int32_t EffectApiLevel = 26;
 
-    void CreateVibrationEffect(std::string_view function, std::vector<engine::JavaArg> args);
+    // Makes the effect and vibrates with it.
+    void CreateVibrationEffect(std::string_view function, std::span<const engine::JavaArg> args);
+    engine::JavaObject MakeEffect(std::string_view function, std::span<const engine::JavaArg> args);
     void OldVibrate(std::int64_t milliseconds);
     void OldVibrate(std::vector<std::int64_t> pattern, std::int32_t repeat);
-    // Asked afresh on every call.
-    std::int32_t getSDKInt();
+    // The device's API level, asked once when the instance is made (it cannot change while the
+    // process lives).
+    std::int32_t getSDKInt() const { return _sdkInt; }
+    std::int32_t AskSDKInt();
     static constexpr bool isAndroid() {
 #ifdef SLINGCLIMB_ANDROID
         return true;
@@ -52,6 +57,13 @@ private:
     engine::JavaObject currentActivity;
     engine::JavaClass vibrationEffectClass;
     std::int32_t defaultAmplitude = 0;
+    std::int32_t _sdkInt = 0;
+    engine::JavaType _effectType;
+    // Effects are immutable: the one-shot of the last length and strength is kept and vibrated
+    // again, so that a repeated vibration (a bump, a landing) makes no new effect each time.
+    std::int64_t _oneShotMilliseconds = -1;
+    std::int32_t _oneShotAmplitude = 0;
+    engine::JavaArg _oneShotArgs[1];
 };
 
 }  // namespace game

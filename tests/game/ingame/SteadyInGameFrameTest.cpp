@@ -1,5 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "engine/audio/AudioSource.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Collision2D.h"
+#include "game/audio/AudioManager.h"
+#include "game/ingame/ActionCollider2D.h"
 #include "support/AllocationCounter.h"
 #include "tests/game/ingame/InGameFixture.h"
 
@@ -24,6 +29,47 @@ TEST_F(SteadyInGameFrameTest, StandingAndFlyingFramesAllocateNothing) {
     Frames(3);
     ASSERT_TRUE(Player().IsJumping());
     EXPECT_EQ(AllocationCounter::Count([&] { Frames(20); }), 0) << "in flight";
+}
+
+// A bump into a wall plays its sound from the effect pool, starts the fall animation and
+// vibrates: once the first vibration has made its effect, none of it allocates. (The bump also
+// takes the hand's collider out of the physics world: that is the physics layer's own cost, so
+// the hand is switched off beforehand here.)
+TEST_F(SteadyInGameFrameTest, ABumpAllocatesNothing) {
+    if (!AllocationCounter::Available()) {
+        GTEST_SKIP() << "no allocation hooks in this build";
+    }
+    // The sound service as the boot scene makes it, with the packaged effects.
+    auto& audioObject = engine::GameObject::Create("AudioManager");
+    auto& audio = audioObject.AddComponent<game::AudioManager>();
+    audio._bgmAudioSource = audioObject.AddComponent<engine::AudioSource>();
+    audio._seAudioSourceObject = engine::GameObject::Create("Se", &audioObject.GetTransform());
+    audio._seAudioSourceCount = 8;
+    StartRun(2);
+    Frames(120);
+    ASSERT_EQ(Manager().CurrentGameState(), game::GameState::Playing);
+    engine::Collider2D* wall = nullptr;
+    for (auto* c : engine::FindObjectsOfType<engine::Collider2D>()) {
+        wall = c->GetGameObject().GetName() == "Solid2" ? c : wall;
+    }
+    ASSERT_NE(wall, nullptr);
+    engine::Collider2D& body = *Player()._bodyActionCollider->_collider.Get();
+    for (int bump = 0; bump < 2; ++bump) {
+        ASSERT_TRUE(FramesUntil([&] { return !Player().IsJumping(); }));
+        Frames(10);
+        Player().Jump({6, 8});
+        Frames(8);  // past the jump's own vibration, which holds off others for 0.1 s
+        Player()._handActionCollider->SetEnabled(false);
+        Frames(1);
+        const long count = AllocationCounter::Count([&] {
+            Player().CollisionEnterBodyAction(engine::Collision2D(wall, &body));
+            Frames(5);
+        });
+        ASSERT_TRUE(Player().IsFalling());
+        if (bump == 1) {
+            EXPECT_EQ(count, 0) << "the second bump";
+        }
+    }
 }
 
 }  // namespace
