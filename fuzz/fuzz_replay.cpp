@@ -1,5 +1,5 @@
-// The input record read by --replay: a parsed record keeps its frame order and finite positions,
-// and writing it out again reads back to the same events.
+// The input record read by --replay: a parsed record keeps its frame order, finite positions and
+// real frame times, and writing it out again reads back to the same events and times.
 #include <cmath>
 
 #include "FuzzInput.h"
@@ -8,7 +8,8 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const engine::InputRecordParse parsed =
         engine::ParseInputRecord(fuzz::Text(data, size), "fuzz");
-    fuzz::Check(parsed.error.empty() || parsed.events.empty(), "a failed parse returns no events");
+    fuzz::Check(parsed.error.empty() || (parsed.events.empty() && parsed.frameTimes.empty()),
+                "a failed parse returns no events");
     fuzz::Check(parsed.error.empty() || parsed.error.starts_with("fuzz:"),
                 "errors name the source");
     fuzz::Check(std::isfinite(parsed.picture.x) && std::isfinite(parsed.picture.y) &&
@@ -21,6 +22,23 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         fuzz::Check(std::isfinite(e.pointer.position.x) && std::isfinite(e.pointer.position.y),
                     "positions are finite");
         written += engine::FormatInputRecord(e);
+    }
+    std::string times;
+    for (std::size_t i = 0; i < parsed.frameTimes.size(); ++i) {
+        const engine::RecordedFrameTime& t = parsed.frameTimes[i];
+        fuzz::Check(i == 0 || parsed.frameTimes[i - 1].frame <= t.frame, "frames never decrease");
+        fuzz::Check(std::isfinite(t.seconds) && t.seconds >= 0.0 && t.seconds <= 3600.0,
+                    "frame times are real durations");
+        times += engine::FormatInputRecord(t);
+    }
+    const engine::InputRecordParse timesAgain = engine::ParseInputRecord(times, "again");
+    fuzz::Check(
+        timesAgain.error.empty() && timesAgain.frameTimes.size() == parsed.frameTimes.size(),
+        "written frame times parse");
+    for (std::size_t i = 0; i < timesAgain.frameTimes.size(); ++i) {
+        fuzz::Check(timesAgain.frameTimes[i].frame == parsed.frameTimes[i].frame &&
+                        timesAgain.frameTimes[i].seconds == parsed.frameTimes[i].seconds,
+                    "frame times read back exactly");
     }
     const engine::InputRecordParse again = engine::ParseInputRecord(written, "again");
     fuzz::Check(again.error.empty(), "a written record parses");

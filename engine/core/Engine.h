@@ -40,8 +40,10 @@ public:
     void RunFrame();
     void RunFrames(int count);
 
-    // The frame clock (tests may swap it).
+    // The frame clock (tests may swap it; a replay puts the record's frame times in its place).
     void SetClock(std::unique_ptr<FrameClock> clock) { _clock = std::move(clock); }
+    // After a pause: the next frame's delta counts from now.
+    void RestartClock() { _clock->Restart(); }
 
     // Systems: every one is made with the engine (MakeEngineSystems) and kept for its life.
     template <class S>

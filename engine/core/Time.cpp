@@ -12,6 +12,7 @@ struct TimeState {
     double realtime = 0.0;
     double delta = 0.0;
     double unscaledDelta = 0.0;
+    double clockDelta = 0.0;
     float scale = 1.0f;
     std::uint64_t frame = 0;
     bool inFixedStep = false;
@@ -32,6 +33,10 @@ std::int64_t SteadyNanos() {
 
 SteadyFrameClock::SteadyFrameClock() : _last(SteadyNanos()) {}
 
+void SteadyFrameClock::Restart() {
+    _last = SteadyNanos();
+}
+
 double SteadyFrameClock::NextFrameDelta() {
     const std::int64_t now = SteadyNanos();
     const double delta = static_cast<double>(now - _last) * 1e-9;
@@ -47,6 +52,9 @@ float Time::DeltaTime() {
 }
 float Time::UnscaledDeltaTime() {
     return static_cast<float>(State().unscaledDelta);
+}
+double Time::ClockDeltaTime() {
+    return State().clockDelta;
 }
 double Time::UnscaledTime() {
     return State().unscaledTime;
@@ -70,6 +78,7 @@ void Time::Reset() {
 
 void Time::BeginFrame(double unscaledDelta) {
     TimeState& s = State();
+    s.clockDelta = unscaledDelta;
     s.realtime += std::max(0.0, unscaledDelta);
     unscaledDelta = std::clamp(unscaledDelta, 0.0, MaximumDeltaTime);
     ++s.frame;

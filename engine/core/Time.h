@@ -12,6 +12,8 @@ public:
     virtual ~FrameClock() = default;
     // Seconds since the previous frame (unscaled).
     virtual double NextFrameDelta() = 0;
+    // Time spent away from the frames (a pause) does not count: the next delta starts now.
+    virtual void Restart() {}
 };
 
 class FixedFrameClock : public FrameClock {
@@ -28,6 +30,7 @@ class SteadyFrameClock : public FrameClock {
 public:
     SteadyFrameClock();
     double NextFrameDelta() override;
+    void Restart() override;
 
 private:
     std::int64_t _last;
@@ -40,6 +43,9 @@ public:
     static double CurrentTime();  // scaled seconds since start-up, at the start of this frame
     static float DeltaTime();
     static float UnscaledDeltaTime();
+    // This frame's delta exactly as the frame clock gave it (before MaximumDeltaTime): what a
+    // record of the run keeps so that a replay takes the same steps.
+    static double ClockDeltaTime();
     static double UnscaledTime();
     static double RealtimeSinceStartup();
     static float TimeScale();

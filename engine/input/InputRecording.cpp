@@ -11,10 +11,12 @@ namespace {
 constexpr float kMaxCoordinate = 1e6f;
 constexpr std::uint64_t kMaxFrame = 1'000'000'000'000ull;
 // The newest version of the format this reader knows, and the line that names a version.
-constexpr int kVersion = 2;
+constexpr int kVersion = 3;
 constexpr std::string_view kVersionLine = "# slingclimb input ";
 // A picture side beyond this is no screen's.
 constexpr float kMaxPictureSide = 16384.0f;
+// A frame longer than this is no frame (the engine takes at most a third of a second anyway).
+constexpr double kMaxFrameSeconds = 3600.0;
 
 std::vector<std::string_view> Fields(std::string_view line) {
     std::vector<std::string_view> out;
@@ -84,8 +86,16 @@ std::string ParsePicture(const std::vector<std::string_view>& f, Vector2& out) {
     return {};
 }
 
-// Parses one non-empty, non-comment line; returns the problem or "".
-std::string ParseLine(std::string_view line, std::uint64_t previousFrame, RecordedInput& out) {
+bool ParseSeconds(std::string_view text, double& out) {
+    const auto [ptr, ec] = std::from_chars(text.data(), text.data() + text.size(), out);
+    return ec == std::errc() && ptr == text.data() + text.size() && std::isfinite(out) &&
+           out >= 0.0 && out <= kMaxFrameSeconds;
+}
+
+// Parses one non-empty, non-comment line into `out` or, for a frame time, `time` (then
+// `isTime` is set); returns the problem or "".
+std::string ParseLine(std::string_view line, std::uint64_t previousFrame, RecordedInput& out,
+                      RecordedFrameTime& time, bool& isTime) {
     const std::vector<std::string_view> f = Fields(line);
     if (f.size() < 2) {
         return "expected '<frame> <event> ...', found " + Quoted(line);
@@ -98,6 +108,14 @@ std::string ParseLine(std::string_view line, std::uint64_t previousFrame, Record
                std::to_string(previousFrame);
     }
     const std::string_view kind = f[1];
+    if (kind == "time") {
+        if (f.size() != 3 || !ParseSeconds(f[2], time.seconds)) {
+            return "a frame time needs exactly one number of seconds from 0 to 3600";
+        }
+        time.frame = out.frame;
+        isTime = true;
+        return {};
+    }
     if (kind == "down" || kind == "move" || kind == "up") {
         if (f.size() != 4) {
             return "a pointer event needs exactly an x and a y";
@@ -125,7 +143,7 @@ std::string ParseLine(std::string_view line, std::uint64_t previousFrame, Record
         out.key = *key;
         return {};
     }
-    return "unknown event " + Quoted(kind) + " (expected down, move, up, key-down or key-up)";
+    return "unknown event " + Quoted(kind) + " (expected down, move, up, key-down, key-up or time)";
 }
 
 std::string FormatCoordinate(float v) {
@@ -161,7 +179,9 @@ InputRecordParse ParseInputRecord(std::string_view text, std::string_view source
         }
         std::string problem;
         RecordedInput event;
+        RecordedFrameTime time;
         bool isEvent = false;
+        bool isTime = false;
         if (line[first] == '#') {
             problem = CheckVersion(line.substr(first));
         } else if (const auto f = Fields(line); f.front() == "picture") {
@@ -171,17 +191,21 @@ InputRecordParse ParseInputRecord(std::string_view text, std::string_view source
                 problem = ParsePicture(f, result.picture);
             }
         } else {
-            problem = ParseLine(line, previous, event);
-            isEvent = true;
+            problem = ParseLine(line, previous, event, time, isTime);
+            isEvent = !isTime;
         }
         if (!problem.empty()) {
             result.events.clear();
+            result.frameTimes.clear();
             result.error = std::string(source) + ":" + std::to_string(lineNo) + ": " + problem;
             return result;
         }
         if (isEvent) {
             previous = event.frame;
             result.events.push_back(event);
+        } else if (isTime) {
+            previous = time.frame;
+            result.frameTimes.push_back(time);
         }
     }
     return result;
@@ -191,6 +215,13 @@ std::string FormatInputRecordHeader() {
     return std::string(kVersionLine) + std::to_string(kVersion) + "\npicture " +
            std::to_string(Screen::DefaultWidth) + " " + std::to_string(Screen::DefaultHeight) +
            "\n";
+}
+
+std::string FormatInputRecord(const RecordedFrameTime& time) {
+    char buffer[32];
+    const auto [ptr, ec] = std::to_chars(buffer, buffer + sizeof buffer, time.seconds);
+    return std::to_string(time.frame) + " time " +
+           (ec == std::errc() ? std::string(buffer, ptr) : std::string("0")) + "\n";
 }
 
 std::string FormatInputRecord(const RecordedInput& event) {

@@ -4,12 +4,17 @@
 #include <cstring>
 #include <sstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Screen.h"
 #include "engine/core/Time.h"
 
 namespace engine {
 namespace {
+
+// Room for a frame's worth of events (a touch and a few moves, keys), so that steady play
+// queues them without allocating.
+constexpr std::size_t kEventsPerFrame = 32;
 
 // A record larger than this is not one of ours (hours of play are a few megabytes).
 constexpr std::uintmax_t kMaxRecordBytes = std::uintmax_t{256} * 1024 * 1024;
@@ -31,9 +36,32 @@ Vector2 ReferencePicture() {
     return {static_cast<float>(Screen::DefaultWidth), static_cast<float>(Screen::DefaultHeight)};
 }
 
+// The frame clock of a replay: each frame takes the delta the record gives it, whatever the time
+// the frame really took, so that a windowed run replays step for step.
+class RecordedFrameClock : public FrameClock {
+public:
+    explicit RecordedFrameClock(std::vector<RecordedFrameTime> times) : _times(std::move(times)) {}
+    double NextFrameDelta() override {
+        const std::uint64_t frame = Time::FrameCount() + 1;  // the frame about to begin
+        while (_next < _times.size() && _times[_next].frame <= frame) {
+            _delta = _times[_next++].seconds;
+        }
+        return _delta;
+    }
+
+private:
+    std::vector<RecordedFrameTime> _times;
+    std::size_t _next = 0;
+    double _delta = RecordedDefaultFrameTime;
+};
+
 }  // namespace
 
-InputSystem::InputSystem() = default;
+InputSystem::InputSystem() {
+    _pointerQueue.reserve(kEventsPerFrame);
+    _taking.reserve(kEventsPerFrame);
+    _frameEvents.reserve(kEventsPerFrame);
+}
 
 InputSystem::~InputSystem() {
     StopRecording();
@@ -58,6 +86,9 @@ void InputSystem::BeginFrame() {
     _pointerUp = false;
     _frameEvents.clear();
 
+    if (_record) {
+        RecordFrameTime();
+    }
     _taking.clear();
     _taking.swap(_pointerQueue);
     if (_replaying) {
@@ -131,6 +162,14 @@ void InputSystem::Apply(const RecordedInput& input) {
     }
 }
 
+void InputSystem::RecordFrameTime() {
+    const double delta = Time::ClockDeltaTime();
+    if (delta != _recordedDelta) {
+        _recordedDelta = delta;
+        _record->Write(FormatInputRecord(RecordedFrameTime{Time::FrameCount(), delta}));
+    }
+}
+
 bool InputSystem::StartRecording(const std::filesystem::path& path) {
     StopRecording();
     // The record takes its name when the run ends, and only when it was written whole.
@@ -139,6 +178,7 @@ bool InputSystem::StartRecording(const std::filesystem::path& path) {
         return false;
     }
     _record = std::move(out);
+    _recordedDelta = RecordedDefaultFrameTime;
     return true;
 }
 
@@ -179,6 +219,11 @@ bool InputSystem::StartReplay(const std::filesystem::path& path) {
     _replayPicture = parsed.picture;
     _replayNext = 0;
     _replaying = true;
+    // The record's frame times in place of the real ones (1/60 s a frame for a record without).
+    if (Engine::Exists()) {
+        Engine::Current().SetClock(
+            std::make_unique<RecordedFrameClock>(std::move(parsed.frameTimes)));
+    }
     return true;
 }
 

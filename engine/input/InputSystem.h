@@ -52,8 +52,9 @@ public:
     bool StopRecording();
     bool IsRecording() const { return _record != nullptr; }
 
-    // Plays the record at `path` instead of the queued input. Logs "<path>:<line>: <problem>" and
-    // returns false (keeping live input) when the file is missing or malformed.
+    // Plays the record at `path` instead of the queued input, and its frame times instead of the
+    // frame clock's. Logs "<path>:<line>: <problem>" and returns false (keeping live input) when
+    // the file is missing or malformed.
     bool StartReplay(const std::filesystem::path& path);
     bool IsReplaying() const { return _replaying; }
     // The replay has delivered every event of its record.
@@ -68,7 +69,10 @@ private:
     static std::size_t Index(Key key) { return static_cast<std::size_t>(key); }
 
     void Apply(const RecordedInput& input);
+    // Writes this frame's clock delta when it differs from the last one written.
+    void RecordFrameTime();
 
+    double _recordedDelta = RecordedDefaultFrameTime;
     std::vector<RecordedInput> _pointerQueue;  // queued between frames, in order (keys too)
     std::vector<RecordedInput> _taking;
     std::array<KeyState, static_cast<std::size_t>(Key::Count)> _keys{};

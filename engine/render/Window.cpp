@@ -315,8 +315,9 @@ void WindowSystem::BeginFrame() {
         WaitEvents(100);
         _focus.OnFocusChanged(HasFocus());
     }
-    // The time spent paused is not game time: start the clock afresh.
-    Engine::Current().SetClock(std::make_unique<SteadyFrameClock>());
+    // The time spent paused is not game time: start the clock afresh (a replay's clock, which
+    // plays the record's frame times, is left as it is).
+    Engine::Current().RestartClock();
 }
 
 void WindowSystem::PumpEvents() {

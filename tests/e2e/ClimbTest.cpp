@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <nlohmann/json.hpp>
 
 #include "e2e/RunGame.h"
+#include "support/XvfbServer.h"
 
 namespace {
 
@@ -80,6 +82,37 @@ TEST(ClimbTest, ARecordedClimbReplaysToTheSameEnd) {
     const auto replayed = nlohmann::json::parse(run.out);
     EXPECT_EQ(replayed["game"]["points"], played["game"]["points"]);
     EXPECT_EQ(replayed["game"]["stageId"], played["game"]["stageId"]);
+}
+
+// In a window every frame takes its own real time: the record keeps those times and the replay,
+// windowed too, takes the same steps and ends in the same state.
+TEST(ClimbTest, AClimbRecordedInAWindowReplaysInAWindowToTheSameEnd) {
+    if (std::system("command -v Xvfb > /dev/null 2>&1") != 0) {
+        GTEST_SKIP() << "Xvfb is not installed";
+    }
+    const testing_support::XvfbServer display(720, 1280);
+    ASSERT_TRUE(display.IsRunning()) << "Xvfb did not start";
+    const std::vector<std::string> windowed{"SDL_VIDEODRIVER", "WAYLAND_DISPLAY"};
+    const std::filesystem::path record =
+        std::filesystem::temp_directory_path() /
+        ("slingclimb-window-climb-" + std::to_string(getpid()) + ".rec");
+    const auto play =
+        e2e::RunGame({"--scene", "4", "--frames", "20000", "--state-json", "--data-dir",
+                      e2e::FreshDataDir(), "--autoplay", "--record", record.string()},
+                     windowed);
+    ASSERT_EQ(play.exitCode, 0) << play.err;
+    const auto played = nlohmann::json::parse(play.out);
+    EXPECT_EQ(played["game"]["autoplay"]["clears"], 1);
+    const auto replay = e2e::RunGame(
+        {"--scene", "4", "--frames", std::to_string(played["frames"].get<int>()), "--state-json",
+         "--data-dir", e2e::FreshDataDir(), "--replay", record.string()},
+        windowed);
+    std::filesystem::remove(record);
+    ASSERT_EQ(replay.exitCode, 0) << replay.err;
+    const auto replayed = nlohmann::json::parse(replay.out);
+    EXPECT_EQ(replayed["game"]["points"], played["game"]["points"]);
+    EXPECT_EQ(replayed["game"]["stageId"], played["game"]["stageId"]);
+    EXPECT_EQ(replayed["activeScene"], played["activeScene"]);
 }
 
 // The level designers' check: every packaged stage can be cleared with the game's own physics

@@ -52,11 +52,18 @@ TEST(InputRecordParseTest, ProblemsNameTheFileAndLine) {
         {"1 down 1 nan\n", "rec:1: the position '1 nan' is not a pair of pixel coordinates"},
         {"1 down 1 1e30\n", "rec:1: the position '1 1e30' is not a pair of pixel coordinates"},
         {"1 key-down Esc\n", "rec:1: unknown key 'Esc'"},
-        {"1 jump\n", "rec:1: unknown event 'jump' (expected down, move, up, key-down or key-up)"},
+        {"1 jump\n",
+         "rec:1: unknown event 'jump' (expected down, move, up, key-down, key-up or time)"},
         {"7\n", "rec:1: expected '<frame> <event> ...', found '7'"},
         {"-1 up 0 0\n", "rec:1: the frame number '-1' is not a whole number from 0 to 10^12"},
-        {"# slingclimb input 3\n1 up 0 0\n",
-         "rec:1: the record is in format version 3, newer than this game reads (1 to 2)"},
+        {"# slingclimb input 4\n1 up 0 0\n",
+         "rec:1: the record is in format version 4, newer than this game reads (1 to 3)"},
+        {"1 time\n", "rec:1: a frame time needs exactly one number of seconds from 0 to 3600"},
+        {"1 time -0.01\n",
+         "rec:1: a frame time needs exactly one number of seconds from 0 to 3600"},
+        {"1 time nan\n", "rec:1: a frame time needs exactly one number of seconds from 0 to 3600"},
+        {"1 time 1e9\n", "rec:1: a frame time needs exactly one number of seconds from 0 to 3600"},
+        {"5 time 0.02\n4 up 1 2\n", "rec:2: frame 4 comes after frame 5"},
         {"# slingclimb input two\n", "rec:1: the format version 'two' is not a whole number"},
         {"# slingclimb input 2\n1 up 0 0\npicture 540 960\n",
          "rec:3: the picture size must come before the first event"},
@@ -70,6 +77,7 @@ TEST(InputRecordParseTest, ProblemsNameTheFileAndLine) {
         const auto parsed = ParseInputRecord(c.text, "rec");
         EXPECT_EQ(parsed.error, c.error) << c.text;
         EXPECT_TRUE(parsed.events.empty());
+        EXPECT_TRUE(parsed.frameTimes.empty());
     }
 }
 
@@ -91,10 +99,15 @@ TEST(InputRecordParseTest, FormattedLinesReadBackExactly) {
     RecordedInput e;
     e.frame = 42;
     e.pointer = {PointerEventType::Move, {123.456789f, 0.1f}};
-    const auto parsed = ParseInputRecord(FormatInputRecord(e), "x");
+    const RecordedFrameTime t{41, 0.016734921345678901};
+    const auto parsed = ParseInputRecord(FormatInputRecord(t) + FormatInputRecord(e), "x");
+    ASSERT_EQ(parsed.error, "");
     ASSERT_EQ(parsed.events.size(), 1u);
     EXPECT_EQ(parsed.events[0].pointer.position.x, 123.456789f);
     EXPECT_EQ(parsed.events[0].pointer.position.y, 0.1f);
+    ASSERT_EQ(parsed.frameTimes.size(), 1u);
+    EXPECT_EQ(parsed.frameTimes[0].frame, 41u);
+    EXPECT_EQ(parsed.frameTimes[0].seconds, t.seconds) << "to the last bit";
 }
 
 // A tiny game: dragging flings a ball (opposite to the drag), Escape counts.
@@ -131,10 +144,23 @@ struct RunState {
     int clicks = 0;
 };
 
+// A window's clock: every frame takes a little longer or shorter than the one before.
+class UnevenClock : public FrameClock {
+public:
+    double NextFrameDelta() override {
+        static constexpr double kDeltas[] = {0.0131, 0.0219, 0.0167, 0.0342, 0.0098, 0.0171};
+        return kDeltas[_frame++ % std::size(kDeltas)];
+    }
+
+private:
+    std::size_t _frame = 0;
+};
+
 // Runs 240 frames of a fresh engine; `inject` queues input before a frame.
 template <class Inject>
-RunState RunGame(Inject&& inject, const std::function<void()>& beforeFirstFrame) {
-    Engine engine;
+RunState RunGame(Inject&& inject, const std::function<void()>& beforeFirstFrame,
+                 std::unique_ptr<FrameClock> clock = std::make_unique<FixedFrameClock>()) {
+    Engine engine(std::move(clock));
     physics_test::Box("floor", {0, -2, 0}, {40, 1});
     GameObject& ballObject = GameObject::Create("ball");
     ballObject.AddComponent<CircleCollider2D>().SetRadius(0.3f);
@@ -149,52 +175,66 @@ RunState RunGame(Inject&& inject, const std::function<void()>& beforeFirstFrame)
     return {ball.GetPosition(), ball.GetVelocity(), flinger.backPresses, flinger.clicks};
 }
 
-TEST(InputRecordTest, AReplayOfARecordedHeadlessRunReproducesItExactly) {
-    const std::filesystem::path file = std::filesystem::temp_directory_path() /
-                                       ("slingclimb_input_" + std::to_string(::getpid()) + ".txt");
-    auto live = [](int frame) {
-        if (frame == 10)
-            Input::QueuePointerEvent(PointerEventType::Down, {200, 300});
-        if (frame >= 11 && frame < 20)
-            Input::QueuePointerEvent(PointerEventType::Move,
-                                     {200.0f + frame * 3.3f, 300.0f + frame * 7.1f});
-        if (frame == 20)
-            Input::QueuePointerEvent(PointerEventType::Up, {266, 442});
-        if (frame == 60)
-            Input::QueueKeyEvent(Key::Escape, true);
-        if (frame == 61)
-            Input::QueueKeyEvent(Key::Escape, false);
-        if (frame == 90) {
-            Input::QueuePointerEvent(PointerEventType::Down, {10, 10});
-            Input::QueuePointerEvent(PointerEventType::Up, {11, 10});
-        }
-        if (frame == 100)
-            Input::QueuePointerEvent(PointerEventType::Down, {300, 500});
-        if (frame == 102)
-            Input::QueuePointerEvent(PointerEventType::Move, {150, 400});
-        if (frame == 104)
-            Input::QueuePointerEvent(PointerEventType::Up, {120, 380});
-    };
-    const RunState recorded = RunGame(live, [&] { ASSERT_TRUE(Input::StartRecording(file)); });
-    EXPECT_EQ(recorded.backPresses, 1);
-    EXPECT_EQ(recorded.clicks, 1);
-    EXPECT_GT(std::abs(recorded.position.x), 1.0f) << "the drags flung the ball";
-
-    // The replay ignores live input; the record alone drives the run.
-    const RunState replayed = RunGame(
-        [](int frame) {
-            if (frame == 30)
+// Headless (1/60 s a frame) or windowed (frames of uneven real time), a replay in an engine whose
+// own clock runs at 1/60 s ends exactly where the recorded run did.
+TEST(InputRecordTest, AReplayOfARecordedRunReproducesItExactly) {
+    for (const bool windowed : {false, true}) {
+        SCOPED_TRACE(windowed ? "windowed" : "headless");
+        const std::filesystem::path file =
+            std::filesystem::temp_directory_path() /
+            ("slingclimb_input_" + std::to_string(::getpid()) + ".txt");
+        auto live = [](int frame) {
+            if (frame == 10)
+                Input::QueuePointerEvent(PointerEventType::Down, {200, 300});
+            if (frame >= 11 && frame < 20)
+                Input::QueuePointerEvent(PointerEventType::Move,
+                                         {200.0f + frame * 3.3f, 300.0f + frame * 7.1f});
+            if (frame == 20)
+                Input::QueuePointerEvent(PointerEventType::Up, {266, 442});
+            if (frame == 60)
                 Input::QueueKeyEvent(Key::Escape, true);
-        },
-        [&] { ASSERT_TRUE(Input::StartReplay(file)); });
-    std::filesystem::remove(file);
+            if (frame == 61)
+                Input::QueueKeyEvent(Key::Escape, false);
+            if (frame == 90) {
+                Input::QueuePointerEvent(PointerEventType::Down, {10, 10});
+                Input::QueuePointerEvent(PointerEventType::Up, {11, 10});
+            }
+            if (frame == 100)
+                Input::QueuePointerEvent(PointerEventType::Down, {300, 500});
+            if (frame == 102)
+                Input::QueuePointerEvent(PointerEventType::Move, {150, 400});
+            if (frame == 104)
+                Input::QueuePointerEvent(PointerEventType::Up, {120, 380});
+        };
+        const RunState recorded = RunGame(
+            live, [&] { ASSERT_TRUE(Input::StartRecording(file)); },
+            windowed ? std::unique_ptr<FrameClock>(std::make_unique<UnevenClock>())
+                     : std::make_unique<FixedFrameClock>());
+        std::ifstream in(file);
+        std::stringstream text;
+        text << in.rdbuf();
+        EXPECT_EQ(ParseInputRecord(text.str(), "rec").frameTimes.size(), windowed ? 240u : 0u)
+            << "uneven frames are each written; 1/60 s frames need no line";
+        EXPECT_EQ(recorded.backPresses, 1);
+        EXPECT_EQ(recorded.clicks, 1);
+        EXPECT_GT(std::abs(recorded.position.x), 1.0f) << "the drags flung the ball";
 
-    EXPECT_EQ(replayed.position.x, recorded.position.x);
-    EXPECT_EQ(replayed.position.y, recorded.position.y);
-    EXPECT_EQ(replayed.velocity.x, recorded.velocity.x);
-    EXPECT_EQ(replayed.velocity.y, recorded.velocity.y);
-    EXPECT_EQ(replayed.backPresses, recorded.backPresses);
-    EXPECT_EQ(replayed.clicks, recorded.clicks);
+        // The replay ignores live input; the record alone drives the run.
+        const RunState replayed = RunGame(
+            [](int frame) {
+                if (frame == 30)
+                    Input::QueueKeyEvent(Key::Escape, true);
+            },
+            [&] { ASSERT_TRUE(Input::StartReplay(file)); });
+        std::filesystem::remove(file);
+
+        EXPECT_EQ(replayed.position.x, recorded.position.x);
+        EXPECT_EQ(replayed.position.y, recorded.position.y);
+        EXPECT_EQ(replayed.velocity.x, recorded.velocity.x);
+        EXPECT_EQ(replayed.velocity.y, recorded.velocity.y);
+        EXPECT_EQ(replayed.backPresses, recorded.backPresses);
+        EXPECT_EQ(replayed.clicks, recorded.clicks);
+    }
 }
 
 // A window's screen is the size of its letterboxed picture (529 x 942 in a window a little
@@ -258,9 +298,9 @@ TEST(InputRecordTest, AMalformedOrMissingReplayIsReportedAndLiveInputStays) {
     Log::SetStderrEnabled(stderrWas);
     std::filesystem::remove(file);
     ASSERT_EQ(errors.size(), 2u);
-    EXPECT_EQ(
-        errors[0],
-        file.string() + ":3: unknown event 'fly' (expected down, move, up, key-down or key-up)");
+    EXPECT_EQ(errors[0],
+              file.string() +
+                  ":3: unknown event 'fly' (expected down, move, up, key-down, key-up or time)");
     EXPECT_EQ(errors[1].rfind(file.string() + ".missing: cannot read the input record", 0), 0u)
         << errors[1];
     EXPECT_FALSE(engine.GetSystem<InputSystem>().IsReplaying());
