@@ -1,17 +1,31 @@
-// The in-game scene as the player plays it, headless: the autoplay bot climbs each of the five
-// stages through the touch input, frame by frame at 1/60 s, as fast as the machine goes. Prints the
-// frames per second of the in-game frames (boot and loading excluded) per stage, and how many of
-// the frames in which the climber stood still or flew (no drag, no landing being settled)
-// allocated memory. Goal: at least 10,000 frames per second in Release, and no such frame
-// allocating.
+// The in-game scene as the player plays it, with the autoplay bot climbing through the touch
+// input, frame by frame at 1/60 s of game time, as fast as the machine goes.
+//
+// Headless: each of the five stages in an engine of its own. Prints per stage the in-game frames
+// per second (the frames after the stage is built and before the next scene's load begins: the
+// stage's build and the scene changes are loading, timed apart as "load ms"), the same over every
+// frame of the scene, and how many of the frames in which the climber stood still or flew (no
+// touch delivered, no jump beginning or ending, no catch or landing being settled) allocated
+// memory. Goals: at least 10,000 in-game frames per second in Release; no such frame allocating.
+//
+// Windowed (under an Xvfb of its own when no display is set): the in-game frames of an
+// autoplayed climb of one stage in a 540 x 960 window, vsync off, each frame's time from the
+// start of the frame to the end of its present; beside it a bare SDL2 loop drawing exactly what
+// the engine drew in those frames (every clear, clip and textured quad with its tint, from copies
+// of the same pictures: see support/DrawReplay.h). Two rounds, alternating. Goal: p99 at most 1.2 x
+// the bare loop's.
+//
+//   build/release/bench/ingame_bench [--stage N] [--no-window]
 #include <time.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <new>
 #include <string>
+#include <vector>
 
 #include "engine/core/Application.h"
 #include "engine/core/Engine.h"
@@ -21,11 +35,15 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/Window.h"
 #include "game/frame/SceneBuildIndex.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/PlayerController.h"
 #include "game/savedata/StandardSaveData.h"
 #include "game/scenes/GameScenes.h"
+#include "support/BenchSupport.h"
+#include "support/DrawReplay.h"
 
 namespace {
 
@@ -39,19 +57,36 @@ double NowSeconds() {
 
 struct StageRun {
     int stage = 0;
-    long frames = 0;
+    long frames = 0;  // in-game frames
     double seconds = 0.0;
+    long loadFrames = 0;  // the stage's build and the scene changes
+    double loadSeconds = 0.0;
     long steadyFrames = 0;
     long steadyFramesAllocating = 0;
+    std::vector<double> frameMs;  // each in-game frame's time
 };
 
-StageRun PlayOneStage(const std::filesystem::path& dataDir) {
+// Plays the saved stage to its end (the title back) in an engine of its own.
+StageRun PlayOneStage(const std::filesystem::path& dataDir, bench::DrawRecording* recording) {
     StageRun run;
     engine::PreferenceStore::Open(dataDir);
     run.stage = game::StandardSaveData::LoadStageId();
     {
         engine::Application::ClearQuitRequest();
-        engine::Engine engine;
+        engine::Application::SetHeadless(recording == nullptr);
+        engine::Engine engine;  // 1/60 s of game time a frame, windowed too
+        std::unique_ptr<bench::RecordingBackend> recorder;
+        if (recording != nullptr) {
+            engine::WindowOptions options;
+            options.vsync = false;
+            if (!engine.GetSystem<engine::WindowSystem>().Open(options)) {
+                engine::PreferenceStore::Close();
+                return run;
+            }
+            auto& render = engine.GetSystem<engine::RenderSystem>();
+            recorder = std::make_unique<bench::RecordingBackend>(*render.GetBackend(), *recording);
+            render.SetBackend(recorder.get());
+        }
         game::RegisterGameScenes({game::SceneBuildIndex::InGameScene, game::AutoplayMode::Play});
         engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
         engine::Ref<game::PlayerController> player;
@@ -64,18 +99,32 @@ StageRun PlayOneStage(const std::filesystem::path& dataDir) {
                 manager = engine::FindObjectOfType<game::InGameManager>();
                 player = engine::FindObjectOfType<game::PlayerController>();
             }
+            const game::GameState state =
+                manager ? manager->CurrentGameState() : game::GameState::None;
+            const bool building = state == game::GameState::None || state == game::GameState::Setup;
+            const bool loadingBefore = engine.IsLoadingScenes();
             // Standing still or in flight while playing, with no touch delivered and no jump
             // beginning or ending in the frame: the frames that must not allocate.
-            const bool playing = inGame && player && manager &&
-                                 manager->CurrentGameState() == game::GameState::Playing &&
+            const bool playing = inGame && player && state == game::GameState::Playing &&
                                  !player->IsSuccess() && !player->IsGrabbing();
             const bool jumping = playing && player->IsJumping();
+            if (recorder) {
+                recorder->SetRecording(inGame && !building && !loadingBefore);
+            }
             const long before = g_allocations.load(std::memory_order_relaxed);
             const double start = NowSeconds();
             engine.RunFrame();
-            if (inGame) {
-                run.seconds += NowSeconds() - start;
+            const double took = NowSeconds() - start;
+            if (inGame && (building || loadingBefore || engine.IsLoadingScenes())) {
+                run.loadSeconds += took;
+                ++run.loadFrames;
+                if (recorder && !recording->frames.empty() && !building && !loadingBefore) {
+                    recording->frames.pop_back();  // this frame began a load: not counted
+                }
+            } else if (inGame) {
+                run.seconds += took;
                 ++run.frames;
+                run.frameMs.push_back(took * 1000.0);
             }
             const bool steady = playing && player && !player->IsSuccess() &&
                                 !player->IsGrabbing() && player->IsJumping() == jumping &&
@@ -87,9 +136,97 @@ StageRun PlayOneStage(const std::filesystem::path& dataDir) {
             }
         }
         engine.UnloadEverything();
+        if (recorder) {
+            engine.GetSystem<engine::RenderSystem>().SetBackend(nullptr);
+        }
     }
     engine::PreferenceStore::Close();
     return run;
+}
+
+using bench::Stats;
+using bench::Summarise;
+
+void Headless(const std::filesystem::path& dataDir) {
+    std::printf("headless, the five stages:\n%-6s %8s %10s %12s %10s %14s %22s\n", "stage",
+                "frames", "ms", "frames/s", "load ms", "all frames/s", "steady frames alloc.");
+    long frames = 0;
+    long loadFrames = 0;
+    double seconds = 0.0;
+    double loadSeconds = 0.0;
+    long steady = 0;
+    long allocating = 0;
+    for (int i = 0; i < 5; ++i) {
+        const StageRun run = PlayOneStage(dataDir, nullptr);
+        frames += run.frames;
+        seconds += run.seconds;
+        loadFrames += run.loadFrames;
+        loadSeconds += run.loadSeconds;
+        steady += run.steadyFrames;
+        allocating += run.steadyFramesAllocating;
+        const Stats s = Summarise(run.frameMs);
+        std::printf(
+            "%-6d %8ld %10.1f %12.0f %10.1f %14.0f %13ld of %6ld   (median %.1f us)\n", run.stage,
+            run.frames, run.seconds * 1000.0, static_cast<double>(run.frames) / run.seconds,
+            run.loadSeconds * 1000.0,
+            static_cast<double>(run.frames + run.loadFrames) / (run.seconds + run.loadSeconds),
+            run.steadyFramesAllocating, run.steadyFrames, s.median * 1000.0);
+    }
+    std::printf("%-6s %8ld %10.1f %12.0f %10.1f %14.0f %13ld of %6ld\n", "all", frames,
+                seconds * 1000.0, static_cast<double>(frames) / seconds, loadSeconds * 1000.0,
+                static_cast<double>(frames + loadFrames) / (seconds + loadSeconds), allocating,
+                steady);
+    std::printf("goals: in-game frames/s at least 10000; no steady frame allocating\n");
+}
+
+int Windowed(const std::filesystem::path& dataDir, int stage) {
+    const pid_t xvfb = bench::StartXvfbIfNeeded("ingame_bench");
+    if (xvfb < 0) {
+        std::printf("windowed: skipped (no X display)\n");
+        return 0;
+    }
+    struct StopAtEnd {
+        pid_t pid;
+        ~StopAtEnd() { bench::StopXvfb(pid); }
+    } const stop{xvfb};
+    std::vector<double> engineMs;
+    std::vector<double> bareMs;
+    std::size_t quads = 0;
+    std::size_t recordedFrames = 0;
+    for (int round = 0; round < 2; ++round) {
+        engine::PreferenceStore::Open(dataDir);
+        game::StandardSaveData::SaveStageId(stage);
+        engine::PreferenceStore::Close();
+        bench::DrawRecording recording;
+        const StageRun run = PlayOneStage(dataDir, &recording);
+        if (run.frameMs.empty() || recording.frames.empty()) {
+            std::printf("windowed: the engine's window did not open\n");
+            return 1;
+        }
+        const std::vector<double> bare = bench::ReplayBare(recording, 540, 960);
+        if (bare.empty()) {
+            return 1;
+        }
+        engineMs.insert(engineMs.end(), run.frameMs.begin(), run.frameMs.end());
+        bareMs.insert(bareMs.end(), bare.begin(), bare.end());
+        for (const bench::DrawFrame& f : recording.frames) {
+            quads += f.ops.size();
+        }
+        recordedFrames += recording.frames.size();
+    }
+    const Stats e = Summarise(engineMs);
+    const Stats b = Summarise(bareMs);
+    std::printf(
+        "windowed, stage %d, 540 x 960 on display %s, vsync off, %zu in-game frames in two rounds "
+        "(%.0f draw calls a frame):\n"
+        "  engine:   median %.3f ms  p99 %.3f ms\n"
+        "  bare SDL: median %.3f ms  p99 %.3f ms   (the same frames' draw lists)\n"
+        "  engine / bare: median %.2f  p99 %.2f   (goal: p99 at most 1.20)\n",
+        stage, std::getenv("DISPLAY"), engineMs.size(),
+        recordedFrames > 0 ? static_cast<double>(quads) / static_cast<double>(recordedFrames) : 0.0,
+        e.median, e.p99, b.median, b.p99, b.median > 0 ? e.median / b.median : 0.0,
+        b.p99 > 0 ? e.p99 / b.p99 : 0.0);
+    return 0;
 }
 
 }  // namespace
@@ -108,27 +245,30 @@ void operator delete(void* p, std::size_t) noexcept {
     std::free(p);
 }
 
-int main() {
+int main(int argc, char** argv) {
+    int stage = 4;
+    bool window = true;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--stage" && i + 1 < argc) {
+            stage = std::clamp(std::atoi(argv[++i]), 1, 5);
+        } else if (arg == "--no-window") {
+            window = false;
+        }
+    }
     engine::Log::SetStderrEnabled(false);
     if (!engine::Resources::SetRoot(SLINGCLIMB_SOURCE_ASSETS_DIR)) {
         return 1;
     }
     char pattern[] = "/tmp/slingclimb-ingame-bench-XXXXXX";
     const std::filesystem::path dataDir = mkdtemp(pattern);
-    std::printf("%-6s %8s %10s %12s %22s\n", "stage", "frames", "ms", "frames/s",
-                "steady frames alloc.");
-    long totalFrames = 0;
-    double totalSeconds = 0.0;
-    for (int i = 0; i < 5; ++i) {
-        const StageRun run = PlayOneStage(dataDir);
-        totalFrames += run.frames;
-        totalSeconds += run.seconds;
-        std::printf("%-6d %8ld %10.1f %12.0f %13ld of %6ld\n", run.stage, run.frames,
-                    run.seconds * 1000.0, static_cast<double>(run.frames) / run.seconds,
-                    run.steadyFramesAllocating, run.steadyFrames);
+    Headless(dataDir);
+    int status = 0;
+    if (window) {
+        std::filesystem::remove_all(dataDir);
+        std::filesystem::create_directories(dataDir);
+        status = Windowed(dataDir, stage);
     }
-    std::printf("all    %8ld %10.1f %12.0f   (goal: at least 10000)\n", totalFrames,
-                totalSeconds * 1000.0, static_cast<double>(totalFrames) / totalSeconds);
     std::filesystem::remove_all(dataDir);
-    return 0;
+    return status;
 }
