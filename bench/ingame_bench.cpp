@@ -2,11 +2,12 @@
 // input, frame by frame at 1/60 s of game time, as fast as the machine goes.
 //
 // Headless: each of the five stages in an engine of its own. Prints per stage the in-game frames
-// per second (the frames after the stage is built and before the next scene's load begins: the
-// stage's build and the scene changes are loading, timed apart as "load ms"), the same over every
-// frame of the scene, and how many of the frames in which the climber stood still or flew (no
-// touch delivered, no jump beginning or ending, no catch or landing being settled) allocated
-// memory. Goals: at least 10,000 in-game frames per second in Release; no such frame allocating.
+// per second (the frames after the stage is built and before the next scene's load begins, with
+// no full-screen ad over the run: the stage's build and the scene changes are loading, timed
+// apart as "load ms", and the ad network's frames as "ad ms"), by the clock and by the thread's
+// own processor time (what a loaded machine leaves), the same over every frame of the scene, and
+// how many of the frames in which the climber stood still or flew (no touch delivered, no jump
+// beginning or ending, no catch or landing being settled) allocated memory. Goals: at least 10,000 in-game frames per second in Release; no such frame allocating.
 //
 // Windowed (under an Xvfb of its own when no display is set): the in-game frames of an
 // autoplayed climb of one stage in a 540 x 960 window, vsync off, each frame's time from the
@@ -49,18 +50,29 @@ namespace {
 
 std::atomic<long> g_allocations{0};
 
-double NowSeconds() {
+double Seconds(clockid_t clock) {
     timespec now{};
-    clock_gettime(CLOCK_MONOTONIC, &now);
+    clock_gettime(clock, &now);
     return static_cast<double>(now.tv_sec) + static_cast<double>(now.tv_nsec) * 1e-9;
+}
+double NowSeconds() {
+    return Seconds(CLOCK_MONOTONIC);
+}
+// The time this thread ran: on a shared, loaded machine it leaves out the time other processes
+// held the processor.
+double CpuSeconds() {
+    return Seconds(CLOCK_THREAD_CPUTIME_ID);
 }
 
 struct StageRun {
     int stage = 0;
     long frames = 0;  // in-game frames
     double seconds = 0.0;
+    double cpuSeconds = 0.0;
     long loadFrames = 0;  // the stage's build and the scene changes
     double loadSeconds = 0.0;
+    long adFrames = 0;  // a full-screen ad over the run (the ad network's frames)
+    double adSeconds = 0.0;
     long steadyFrames = 0;
     long steadyFramesAllocating = 0;
     std::vector<double> frameMs;  // each in-game frame's time
@@ -91,6 +103,7 @@ StageRun PlayOneStage(const std::filesystem::path& dataDir, bench::DrawRecording
         engine::SceneManager::LoadSceneAsync(game::SceneBuildIndex::BootScene);
         engine::Ref<game::PlayerController> player;
         engine::Ref<game::InGameManager> manager;
+        engine::Ref<engine::GameObject> adPanel;
         for (long frame = 0; frame < 60000 && !engine::Application::IsQuitRequested(); ++frame) {
             const engine::Scene* active = engine::SceneManager::GetActiveScene();
             const bool inGame =
@@ -103,26 +116,40 @@ StageRun PlayOneStage(const std::filesystem::path& dataDir, bench::DrawRecording
                 manager ? manager->CurrentGameState() : game::GameState::None;
             const bool building = state == game::GameState::None || state == game::GameState::Setup;
             const bool loadingBefore = engine.IsLoadingScenes();
+            if (!adPanel && frame % 30 == 0) {
+                engine.VisitLoadedObjects(true, [&](engine::GameObject& o) {
+                    adPanel = o.GetName() == "AdPanel" ? &o : nullptr;
+                    return !adPanel;
+                });
+            }
+            const bool adUp = adPanel && adPanel->IsActiveInHierarchy();
             // Standing still or in flight while playing, with no touch delivered and no jump
             // beginning or ending in the frame: the frames that must not allocate.
             const bool playing = inGame && player && state == game::GameState::Playing &&
                                  !player->IsSuccess() && !player->IsGrabbing();
             const bool jumping = playing && player->IsJumping();
             if (recorder) {
-                recorder->SetRecording(inGame && !building && !loadingBefore);
+                recorder->SetRecording(inGame && !building && !loadingBefore && !adUp);
             }
             const long before = g_allocations.load(std::memory_order_relaxed);
             const double start = NowSeconds();
+            const double cpuStart = CpuSeconds();
             engine.RunFrame();
             const double took = NowSeconds() - start;
+            const double cpuTook = CpuSeconds() - cpuStart;
             if (inGame && (building || loadingBefore || engine.IsLoadingScenes())) {
                 run.loadSeconds += took;
                 ++run.loadFrames;
-                if (recorder && !recording->frames.empty() && !building && !loadingBefore) {
+                if (recorder && !recording->frames.empty() && !building && !loadingBefore &&
+                    !adUp) {
                     recording->frames.pop_back();  // this frame began a load: not counted
                 }
+            } else if (inGame && adUp) {
+                run.adSeconds += took;
+                ++run.adFrames;
             } else if (inGame) {
                 run.seconds += took;
+                run.cpuSeconds += cpuTook;
                 ++run.frames;
                 run.frameMs.push_back(took * 1000.0);
             }
@@ -148,34 +175,43 @@ using bench::Stats;
 using bench::Summarise;
 
 void Headless(const std::filesystem::path& dataDir) {
-    std::printf("headless, the five stages:\n%-6s %8s %10s %12s %10s %14s %22s\n", "stage",
-                "frames", "ms", "frames/s", "load ms", "all frames/s", "steady frames alloc.");
-    long frames = 0;
-    long loadFrames = 0;
-    double seconds = 0.0;
-    double loadSeconds = 0.0;
-    long steady = 0;
-    long allocating = 0;
+    std::printf(
+        "headless, the five stages (cpu: frames per second of the thread's own time; load: the\n"
+        "stage's build and the scene changes; ad: frames under a full-screen ad; all: every frame\n"
+        "of the scene):\n%-6s %8s %10s %10s %12s %10s %10s %12s %22s\n",
+        "stage", "frames", "ms", "frames/s", "cpu frames/s", "load ms", "ad ms", "all frames/s",
+        "steady frames alloc.");
+    StageRun all;
     for (int i = 0; i < 5; ++i) {
         const StageRun run = PlayOneStage(dataDir, nullptr);
-        frames += run.frames;
-        seconds += run.seconds;
-        loadFrames += run.loadFrames;
-        loadSeconds += run.loadSeconds;
-        steady += run.steadyFrames;
-        allocating += run.steadyFramesAllocating;
         const Stats s = Summarise(run.frameMs);
         std::printf(
-            "%-6d %8ld %10.1f %12.0f %10.1f %14.0f %13ld of %6ld   (median %.1f us)\n", run.stage,
-            run.frames, run.seconds * 1000.0, static_cast<double>(run.frames) / run.seconds,
-            run.loadSeconds * 1000.0,
-            static_cast<double>(run.frames + run.loadFrames) / (run.seconds + run.loadSeconds),
+            "%-6d %8ld %10.1f %10.0f %12.0f %10.1f %10.1f %12.0f %13ld of %6ld   (median %.1f "
+            "us)\n",
+            run.stage, run.frames, run.seconds * 1000.0,
+            static_cast<double>(run.frames) / run.seconds,
+            static_cast<double>(run.frames) / run.cpuSeconds, run.loadSeconds * 1000.0,
+            run.adSeconds * 1000.0,
+            static_cast<double>(run.frames + run.loadFrames + run.adFrames) /
+                (run.seconds + run.loadSeconds + run.adSeconds),
             run.steadyFramesAllocating, run.steadyFrames, s.median * 1000.0);
+        all.frames += run.frames;
+        all.seconds += run.seconds;
+        all.cpuSeconds += run.cpuSeconds;
+        all.loadFrames += run.loadFrames;
+        all.loadSeconds += run.loadSeconds;
+        all.adFrames += run.adFrames;
+        all.adSeconds += run.adSeconds;
+        all.steadyFrames += run.steadyFrames;
+        all.steadyFramesAllocating += run.steadyFramesAllocating;
     }
-    std::printf("%-6s %8ld %10.1f %12.0f %10.1f %14.0f %13ld of %6ld\n", "all", frames,
-                seconds * 1000.0, static_cast<double>(frames) / seconds, loadSeconds * 1000.0,
-                static_cast<double>(frames + loadFrames) / (seconds + loadSeconds), allocating,
-                steady);
+    std::printf("%-6s %8ld %10.1f %10.0f %12.0f %10.1f %10.1f %12.0f %13ld of %6ld\n", "all",
+                all.frames, all.seconds * 1000.0, static_cast<double>(all.frames) / all.seconds,
+                static_cast<double>(all.frames) / all.cpuSeconds, all.loadSeconds * 1000.0,
+                all.adSeconds * 1000.0,
+                static_cast<double>(all.frames + all.loadFrames + all.adFrames) /
+                    (all.seconds + all.loadSeconds + all.adSeconds),
+                all.steadyFramesAllocating, all.steadyFrames);
     std::printf("goals: in-game frames/s at least 10000; no steady frame allocating\n");
 }
 
