@@ -184,6 +184,9 @@ inline std::vector<double> ReplayBare(const DrawRecording& recording, int width,
                     SDL_RenderSetClipRect(renderer, nullptr);
                     break;
                 case DrawOp::Kind::Quad: {
+                    if (a == 0) {
+                        break;  // nothing to see: no program draws it
+                    }
                     const engine::ScreenQuad& q = op.quad;
                     SDL_Texture* t = op.picture >= 0 ? textures[op.picture] : nullptr;
                     const bool axisAligned =
