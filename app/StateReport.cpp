@@ -6,8 +6,12 @@
 #include "engine/core/Log.h"
 #include "engine/core/SceneManager.h"
 #include "engine/core/Time.h"
+#include "engine/debug/DebugViewSystem.h"
 #include "engine/sdk/LocalAdNetwork.h"
+#include "engine/ui/Text.h"
 #include "game/bot/AutoplayBot.h"
+#include "game/debug/DebugFunctionManager.h"
+#include "game/debug/FrameTimingGraph.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/PlayerController.h"
 #include "game/savedata/CharacterSkinSaveData.h"
@@ -77,6 +81,25 @@ nlohmann::json GameStateJson() {
     return game;
 }
 
+// The developer panel when the run keeps it: open or closed, the collider outlines, and what its
+// frame-timing view shows.
+nlohmann::json DebugPanelJson() {
+    const auto* manager = engine::FindObjectOfType<game::DebugFunctionManager>();
+    if (manager == nullptr) {
+        return nullptr;
+    }
+    nlohmann::json panel;
+    panel["open"] = manager->_debugRootObject && manager->_debugRootObject->IsActiveInHierarchy();
+    panel["outlines"] = engine::Engine::Current().GetSystem<engine::DebugViewSystem>().IsEnabled();
+    const engine::FrameTimingRecord* record = engine::Engine::Current().GetFrameTiming();
+    panel["timedFrames"] = record != nullptr ? record->Count() : 0;
+    for (const auto* graph : engine::FindObjectsOfType<game::FrameTimingGraph>(true)) {
+        panel["timingShown"] = graph->IsActiveAndEnabled();
+        panel["timing"] = graph->_totalText ? graph->_totalText->GetText() : std::string();
+    }
+    return panel;
+}
+
 }  // namespace
 
 std::string StateReportJson(const LogCounter& logs) {
@@ -94,6 +117,9 @@ std::string StateReportJson(const LogCounter& logs) {
                                  {"name", active->GetName()}};
     }
     report["game"] = GameStateJson();
+    if (auto panel = DebugPanelJson(); !panel.is_null()) {
+        report["debugPanel"] = panel;
+    }
     report["log"] = {
         {"errors", logs.errors}, {"warnings", logs.warnings}, {"exceptions", logs.exceptions}};
     return report.dump(2);

@@ -18,7 +18,16 @@ void DebugViewSystem::BeginFrame() {
 
 void DebugViewSystem::SetEnabled(bool enabled) {
     _enabled = enabled;
-    Engine::Current().SetFrameTimingEnabled(enabled);
+    KeepTiming();
+}
+
+void DebugViewSystem::SetTimingShown(bool shown) {
+    _timingShown = shown;
+    KeepTiming();
+}
+
+void DebugViewSystem::KeepTiming() {
+    Engine::Current().SetFrameTimingEnabled(_enabled || _timingShown);
 }
 
 void DebugViewSystem::DrawOverlay(RenderBackend* backend) {

@@ -29,11 +29,17 @@ public:
 
     bool IsEnabled() const { return _enabled; }
     void SetEnabled(bool enabled);
+    // A display of the frame timing (the debug panel's) is on screen: the engine keeps the record
+    // while the views are on or such a display is shown, whichever way the views are switched.
+    void SetTimingShown(bool shown);
+    bool IsTimingShown() const { return _timingShown; }
 
 private:
     void DrawOutline(RenderBackend& backend, const Camera& camera, Color color);
+    void KeepTiming();
 
     bool _enabled = false;
+    bool _timingShown = false;
     std::vector<Collider2D*> _colliders;  // kept between frames: no allocation once warm
     std::vector<Collider2D*> _objectScratch;
     ColliderOutline _outline;

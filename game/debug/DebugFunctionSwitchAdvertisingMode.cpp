@@ -3,6 +3,7 @@
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/ads/AdvertisingMode.h"
+#include "game/debug/SwitchLabel.h"
 
 namespace game {
 namespace {
@@ -32,12 +33,10 @@ void DebugFunctionSwitchAdvertisingMode::RefreshLabel() {
     }
     switch (static_cast<AdvertisingMode>(_currentIndex)) {
         case AdvertisingMode::InActive:
-            _valueText->SetText("OFF");
-            _valueText->SetColor({1, 0, 0, 1});
+            ShowSwitchState(*_valueText, false);
             break;
         case AdvertisingMode::Active:
-            _valueText->SetText("ON");
-            _valueText->SetColor({0, 1, 0, 1});
+            ShowSwitchState(*_valueText, true);
             break;
         default:
             break;  // a value outside the modes leaves the label as it is

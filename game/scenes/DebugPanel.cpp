@@ -10,12 +10,14 @@
 #include "engine/ui/ScrollRect.h"
 #include "engine/ui/Slider.h"
 #include "game/debug/DebugFunctionBackTitle.h"
+#include "game/debug/DebugFunctionColliderOutline.h"
 #include "game/debug/DebugFunctionDebugLog.h"
 #include "game/debug/DebugFunctionDeleteSaveData.h"
 #include "game/debug/DebugFunctionManager.h"
 #include "game/debug/DebugFunctionSwitchAdvertisingMode.h"
 #include "game/debug/DebugFunctionTimeScale.h"
 #include "game/debug/FpsDisplay.h"
+#include "game/debug/FrameTimingGraph.h"
 #include "game/debug/LogMessageNode.h"
 #include "game/debug/LogMessageWindow.h"
 #include "game/scenes/Pictures.h"
@@ -159,20 +161,40 @@ engine::Button& PanelButton(const std::string& name, engine::Transform& parent, 
     return KitButton(name, parent, kind, Centered(at, {200, 70}), label, 22);
 }
 
+// A switch of the panel: a button with its caption on the left and its value ("ON" / "OFF") on
+// the right.
+struct Switch {
+    engine::Button& button;
+    engine::Text& value;
+};
+
+Switch SwitchButton(engine::Transform& parent, engine::Vector2 size, const std::string& caption) {
+    engine::Button& button =
+        KitButton("Button", parent, "secondary", Centered({0, 0}, size), "", 22);
+    const float captionShare = 1.0f - 90.0f / size.x;  // the value takes the last 90 pixels
+    ui_build::MakeDisplayText("Caption", button.GetTransform(),
+                              {{0, 0}, {captionShare, 1}, {0.5f, 0.5f}, {0, 3}, {0, 0}}, caption,
+                              22);
+    engine::Text& value = ui_build::MakeDisplayText(
+        "Value", button.GetTransform(),
+        {{captionShare - 0.05f, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 3}, {0, 0}}, "", 22);
+    return {button, value};
+}
+
 // The function rows of the panel. Each function is a component on its row.
 void BuildFunctions(engine::Transform& panel, LogMessageWindow& window) {
-    auto& back = ui_build::MakeRect("BackTitle", panel, Centered({-108, 150}, {200, 70}));
+    auto& back = ui_build::MakeRect("BackTitle", panel, Centered({-108, 260}, {200, 70}));
     auto& backFunction = back.GetGameObject().AddComponent<DebugFunctionBackTitle>();
     OnClick(PanelButton("Button", back, {0, 0}, "secondary", "TITLE"), backFunction,
             &DebugFunctionBackTitle::OnClickButton);
 
-    auto& log = ui_build::MakeRect("DebugLog", panel, Centered({108, 150}, {200, 70}));
+    auto& log = ui_build::MakeRect("DebugLog", panel, Centered({108, 260}, {200, 70}));
     auto& logFunction = log.GetGameObject().AddComponent<DebugFunctionDebugLog>();
     logFunction._logMessageWindow = window;
     OnClick(PanelButton("Button", log, {0, 0}, "secondary", "LOG"), logFunction,
             &DebugFunctionDebugLog::OnClick);
 
-    auto& wipe = ui_build::MakeRect("DeleteSaveData", panel, Centered({-108, 60}, {200, 70}));
+    auto& wipe = ui_build::MakeRect("DeleteSaveData", panel, Centered({-108, 170}, {200, 70}));
     auto& wipeFunction = wipe.GetGameObject().AddComponent<DebugFunctionDeleteSaveData>();
     engine::Button& first = PanelButton("FirstButton", wipe, {0, 0}, "primary", "DELETE SAVE");
     // The confirming button is the primary plate in the warning red.
@@ -184,17 +206,19 @@ void BuildFunctions(engine::Transform& panel, LogMessageWindow& window) {
     OnClick(first, wipeFunction, &DebugFunctionDeleteSaveData::OnClickFirst);
     OnClick(second, wipeFunction, &DebugFunctionDeleteSaveData::OnClickSecond);
 
-    auto& ads = ui_build::MakeRect("AdvertisingMode", panel, Centered({108, 60}, {200, 70}));
+    auto& ads = ui_build::MakeRect("AdvertisingMode", panel, Centered({108, 170}, {200, 70}));
     auto& adsFunction = ads.GetGameObject().AddComponent<DebugFunctionSwitchAdvertisingMode>();
-    engine::Button& adsButton = PanelButton("Button", ads, {0, 0}, "secondary", "");
-    ui_build::MakeDisplayText("Caption", adsButton.GetTransform(),
-                              {{0, 0}, {0.55f, 1}, {0.5f, 0.5f}, {0, 3}, {0, 0}}, "ADS", 22);
-    adsFunction._valueText =
-        ui_build::MakeDisplayText("Value", adsButton.GetTransform(),
-                                  {{0.5f, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 3}, {0, 0}}, "", 22);
-    OnClick(adsButton, adsFunction, &DebugFunctionSwitchAdvertisingMode::OnClick);
+    const Switch adsSwitch = SwitchButton(ads, {200, 70}, "ADS");
+    OnClick(adsSwitch.button, adsFunction, &DebugFunctionSwitchAdvertisingMode::OnClick);
+    adsFunction._valueText = adsSwitch.value;
 
-    auto& speed = ui_build::MakeRect("TimeScale", panel, Centered({0, -50}, {420, 90}));
+    auto& outlines = ui_build::MakeRect("ColliderOutline", panel, Centered({0, 80}, {416, 70}));
+    auto& outlineFunction = outlines.GetGameObject().AddComponent<DebugFunctionColliderOutline>();
+    const Switch outlineSwitch = SwitchButton(outlines, {416, 70}, "COLLIDER OUTLINES");
+    OnClick(outlineSwitch.button, outlineFunction, &DebugFunctionColliderOutline::OnClick);
+    outlineFunction._valueText = outlineSwitch.value;
+
+    auto& speed = ui_build::MakeRect("TimeScale", panel, Centered({0, -20}, {420, 90}));
     auto& speedFunction = speed.GetGameObject().AddComponent<DebugFunctionTimeScale>();
     ui_build::MakeText("Caption", speed, TopLeft({0, 0}, {200, 34}), "GAME SPEED", 20, Ink,
                        engine::TextAnchor::MiddleLeft);
@@ -225,6 +249,38 @@ void BuildFunctions(engine::Transform& panel, LogMessageWindow& window) {
     });
 }
 
+// The engine's frame timing: the chart of the last frames on a dark plate, a legend of the
+// phases in their colours with their mean times, and the whole frame's.
+void BuildFrameTiming(engine::Transform& panel) {
+    constexpr float Width = 420.0f;
+    auto& view = ui_build::MakeRect("FrameTiming", panel, Centered({0, -230}, {Width, 250}));
+    ui_build::MakeText("Caption", view, TopLeft({0, 0}, {Width, 30}), "FRAME TIME (ms)", 20, Ink,
+                       engine::TextAnchor::MiddleLeft);
+    engine::Image& plate = ui_build::MakeImage("Plate", view, TopLeft({0, -32}, {Width, 104}),
+                                               {Ink.r, Ink.g, Ink.b, 0.92f});
+    engine::RectTransform& chart = ui_build::MakeRect(
+        "Chart", plate.GetTransform(), {{0, 0}, {1, 1}, {0.5f, 0.5f}, {0, 0}, {-8, -8}});
+    auto& graph = chart.GetGameObject().AddComponent<FrameTimingGraph>();
+    graph.SetColor(engine::Color::White());
+    graph.SetRaycastTarget(false);
+    constexpr int Columns = 3;
+    constexpr float Cell = Width / Columns;
+    for (std::size_t p = 0; p < engine::kFramePhaseCount; ++p) {
+        const auto column = static_cast<float>(p % Columns);
+        const auto row = static_cast<float>(p / Columns);
+        const engine::Vector2 at{column * Cell, -142.0f - 24.0f * row};
+        ui_build::MakeImage("Swatch", view, TopLeft(at + engine::Vector2{0, -6}, {12, 12}),
+                            FrameTimingGraph::PhaseColors[p]);
+        engine::Text& label =
+            ui_build::MakeText("Phase", view, TopLeft(at + engine::Vector2{18, 0}, {Cell - 18, 24}),
+                               "", 14, Ink, engine::TextAnchor::MiddleLeft);
+        label.SetWrap(false);
+        graph._phaseTexts[p] = label;
+    }
+    graph._totalText = ui_build::MakeText("Total", view, TopLeft({0, -218}, {Width, 28}), "", 17,
+                                          Ink, engine::TextAnchor::MiddleLeft);
+}
+
 bool g_debugPanelRequested = false;
 [[maybe_unused]] const bool kResetRegistered =
     engine::RegisterProcessStateReset([] { g_debugPanelRequested = false; });
@@ -250,12 +306,13 @@ void BuildDebugPanel(engine::Transform& parent, bool keep) {
     auto& scaler = *canvas.GetGameObject().GetComponent<engine::CanvasScaler>();
 
     engine::Image& panel =
-        Picture("DebugRoot", root, "UI/Dialog/panel_large", Centered({0, 40}, {480, 460}), true);
-    ui_build::MakeDisplayText("Title", panel.GetTransform(), Centered({0, 196}, {300, 40}), "DEBUG",
+        Picture("DebugRoot", root, "UI/Dialog/panel_large", Centered({0, 0}, {480, 760}), true);
+    ui_build::MakeDisplayText("Title", panel.GetTransform(), Centered({0, 334}, {300, 40}), "DEBUG",
                               28);
     manager._debugRootObject = panel.GetGameObject();
     LogMessageWindow& window = BuildLogWindow(root, scaler);
     BuildFunctions(panel.GetTransform(), window);
+    BuildFrameTiming(panel.GetTransform());
     panel.GetGameObject().SetActive(false);
 
     // The switch and the frame rate stay in the top-left corner over everything else.

@@ -137,6 +137,25 @@ TEST_F(DebugViewsTest, F3SwitchesTheViewsAndTheFrameTimingOnAndOff) {
     EXPECT_EQ(GetEngine().GetFrameTiming(), nullptr);
 }
 
+// A display of the timing keeps the record through the views going off, and lets it go when it
+// closes unless the views are still on.
+TEST_F(DebugViewsTest, AShownTimingKeepsItsRecordWhateverTheViewsDo) {
+    Views().SetTimingShown(true);
+    const engine::FrameTimingRecord* timing = GetEngine().GetFrameTiming();
+    ASSERT_NE(timing, nullptr);
+    Frames(2);
+    PressF3();
+    PressF3();
+    EXPECT_FALSE(Views().IsEnabled());
+    ASSERT_EQ(GetEngine().GetFrameTiming(), timing) << "the same record, with its frames";
+    EXPECT_GE(timing->Count(), 4u);
+    PressF3();
+    Views().SetTimingShown(false);
+    EXPECT_NE(GetEngine().GetFrameTiming(), nullptr) << "the views still want it";
+    PressF3();
+    EXPECT_EQ(GetEngine().GetFrameTiming(), nullptr);
+}
+
 TEST_F(DebugViewsTest, TheRecordKeepsTheLastFramesOnly) {
     engine::FrameTimingRecord record;
     for (std::uint64_t f = 1; f <= engine::FrameTimingRecord::kFrames + 5; ++f) {
