@@ -89,22 +89,21 @@ void Text::Draw(RenderBackend& backend) {
     const float alignX = AlignX(_alignment);
     TextOutline outline = _outline;
     outline.width = static_cast<int>(std::lround(static_cast<float>(_outline.width) * scale));
-    if (!_rendered.texture || _rendered.text != _text || _rendered.pixelSize != pixelSize ||
+    if (!_rendered.valid || _rendered.text != _text || _rendered.pixelSize != pixelSize ||
         _rendered.wrapWidth != wrapWidth || !(_rendered.color == rgb) ||
         _rendered.alignX != alignX || _rendered.face != _fontFace ||
         !(_rendered.outline == outline)) {
-        auto fresh =
-            TextRasterizer::Render(TextRasterizer::Layout(Runs(), pixelSize, wrapWidth, _fontFace),
-                                   pixelSize, rgb, alignX, _fontFace, outline);
-        if (fresh && _rendered.texture) {
-            // Keep one texture per label, so that a changing text (a counter) updates it in
-            // place instead of leaving a device texture behind every frame.
-            _rendered.texture->Resize(fresh->GetWidth(), fresh->GetHeight());
-            _rendered.texture->Pixels() = std::move(fresh->Pixels());
-            _rendered.texture->MarkChanged();
-        } else {
-            _rendered.texture = std::move(fresh);
+        if (!_rendered.texture) {
+            _rendered.texture = std::make_shared<Texture>(0, 0, "text");
         }
+        // Into the label's own texture, so that a changing text (a counter, a recycled list
+        // line) updates it in place instead of making a texture, here and on the device.
+        const TextRasterizer::Size drawn = TextRasterizer::RenderInto(
+            *_rendered.texture, TextRasterizer::Layout(Runs(), pixelSize, wrapWidth, _fontFace),
+            pixelSize, rgb, alignX, _fontFace, outline);
+        _rendered.width = drawn.width;
+        _rendered.height = drawn.height;
+        _rendered.valid = true;
         _rendered.text = _text;
         _rendered.pixelSize = pixelSize;
         _rendered.wrapWidth = wrapWidth;
@@ -113,11 +112,11 @@ void Text::Draw(RenderBackend& backend) {
         _rendered.face = _fontFace;
         _rendered.outline = outline;
     }
-    if (!_rendered.texture) {
+    if (_rendered.width <= 0 || _rendered.height <= 0) {
         return;
     }
-    const float tw = static_cast<float>(_rendered.texture->GetWidth());
-    const float th = static_cast<float>(_rendered.texture->GetHeight());
+    const auto tw = static_cast<float>(_rendered.width);
+    const auto th = static_cast<float>(_rendered.height);
     const float x = std::round(world.x + (world.width - tw) * alignX);
     const float y = std::round(world.y + (world.height - th) * (1.0f - AlignY(_alignment)));
     backend.DrawQuad(_rendered.texture, MakeQuad({x, y, tw, th}, 0.0f, 0.0f, tw, th),

@@ -60,8 +60,13 @@ public:
     void Draw(RenderBackend& backend) override;
 
 private:
+    // The text as last drawn: kept in one texture for the label's life, the picture in its
+    // top-left width x height pixels.
     struct Rendered {
         std::shared_ptr<Texture> texture;
+        int width = 0;
+        int height = 0;
+        bool valid = false;
         std::string text;
         int pixelSize = 0;
         float wrapWidth = 0.0f;

@@ -242,9 +242,18 @@ std::vector<TextLineRuns> TextRasterizer::Layout(const std::vector<TextRun>& run
 std::shared_ptr<Texture> TextRasterizer::Render(const std::vector<TextLineRuns>& lines,
                                                 int pixelSize, Color color, float alignX,
                                                 FontFace face, TextOutline outline) {
+    auto texture = std::make_shared<Texture>(0, 0, "text");
+    const Size drawn = RenderInto(*texture, lines, pixelSize, color, alignX, face, outline);
+    return drawn.width > 0 ? texture : nullptr;
+}
+
+TextRasterizer::Size TextRasterizer::RenderInto(Texture& target,
+                                                const std::vector<TextLineRuns>& lines,
+                                                int pixelSize, Color color, float alignX,
+                                                FontFace face, TextOutline outline) {
     TTF_Font* font = FontOfSize(pixelSize, face);
     if (font == nullptr || lines.empty()) {
-        return nullptr;
+        return {};
     }
     const int lineHeight = TTF_FontLineSkip(font);
     std::vector<float> widths;
@@ -257,11 +266,11 @@ std::shared_ptr<Texture> TextRasterizer::Render(const std::vector<TextLineRuns>&
     const int w = static_cast<int>(std::ceil(maxWidth)) + 2 * border;
     const int h = lineHeight * static_cast<int>(lines.size()) + 2 * border;
     if (w <= 0 || h <= 0) {
-        return nullptr;
+        return {};
     }
     SDL_Surface* canvas = SDL_CreateRGBSurfaceWithFormat(0, w, h, 32, SDL_PIXELFORMAT_RGBA32);
     if (canvas == nullptr) {
-        return nullptr;
+        return {};
     }
     SDL_FillRect(canvas, nullptr, 0);
     for (std::size_t li = 0; li < lines.size(); ++li) {
@@ -300,18 +309,23 @@ std::shared_ptr<Texture> TextRasterizer::Render(const std::vector<TextLineRuns>&
             SDL_FreeSurface(glyphs);
         }
     }
-    auto texture = std::make_shared<Texture>(w, h, "text");
+    if (target.GetWidth() < w || target.GetHeight() < h) {
+        target.Resize(std::max(target.GetWidth(), w), std::max(target.GetHeight(), h));
+    } else {
+        std::fill(target.Pixels().begin(), target.Pixels().end(), std::uint8_t{0});
+    }
+    const auto stride = static_cast<std::size_t>(target.GetWidth()) * 4;
     SDL_LockSurface(canvas);
     for (int y = 0; y < h; ++y) {
         std::memcpy(
-            texture->Pixels().data() + static_cast<std::size_t>(y) * w * 4,
+            target.Pixels().data() + static_cast<std::size_t>(y) * stride,
             static_cast<const Uint8*>(canvas->pixels) + static_cast<std::size_t>(y) * canvas->pitch,
             static_cast<std::size_t>(w) * 4);
     }
     SDL_UnlockSurface(canvas);
     SDL_FreeSurface(canvas);
-    texture->MarkChanged();
-    return texture;
+    target.MarkChanged();
+    return {w, h};
 }
 
 }  // namespace engine

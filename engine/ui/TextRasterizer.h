@@ -44,6 +44,18 @@ public:
                                            Color color, float alignX,
                                            FontFace face = FontFace::Body,
                                            TextOutline outline = {});
+
+    struct Size {
+        int width = 0;
+        int height = 0;
+    };
+    // Draws as Render does, into the top-left corner of `target`, and returns the size drawn
+    // (0 x 0 when there is nothing to draw or no font); the rest of the target is transparent.
+    // The target grows when the text does not fit and never shrinks, so that a label whose text
+    // changes keeps one texture, and the graphics device its copy of it, once it is large enough.
+    static Size RenderInto(Texture& target, const std::vector<TextLineRuns>& lines, int pixelSize,
+                           Color color, float alignX, FontFace face = FontFace::Body,
+                           TextOutline outline = {});
 };
 
 }  // namespace engine
