@@ -12,6 +12,7 @@
 #include "game/bot/AutoplayBot.h"
 #include "game/debug/DebugFunctionManager.h"
 #include "game/debug/FrameTimingGraph.h"
+#include "game/debug/LogMessageWindow.h"
 #include "game/ingame/InGameManager.h"
 #include "game/ingame/PlayerController.h"
 #include "game/savedata/CharacterSkinSaveData.h"
@@ -93,6 +94,10 @@ nlohmann::json DebugPanelJson() {
     panel["outlines"] = engine::Engine::Current().GetSystem<engine::DebugViewSystem>().IsEnabled();
     const engine::FrameTimingRecord* record = engine::Engine::Current().GetFrameTiming();
     panel["timedFrames"] = record != nullptr ? record->Count() : 0;
+    for (const auto* window : engine::FindObjectsOfType<game::LogMessageWindow>(true)) {
+        panel["logWindowShown"] =
+            window->_windowObject && window->_windowObject->IsActiveInHierarchy();
+    }
     for (const auto* graph : engine::FindObjectsOfType<game::FrameTimingGraph>(true)) {
         panel["timingShown"] = graph->IsActiveAndEnabled();
         panel["timing"] = graph->_totalText ? graph->_totalText->GetText() : std::string();

@@ -2,7 +2,12 @@
 // last and back in a 540 x 960 window under a private Xvfb, beside a bare SDL2 loop that scrolls
 // the same lines in the same layout (a screenful of text lines on their plates, the window's
 // frame, filter and buttons) with nothing around it. Both scroll at the same speed, below one
-// line a frame, so that some frames bring a line into view and the others only move the lines.
+// line a frame (the list moves at most one line a frame), so that some frames bring a line into
+// view and the others only move the lines. The list needs a frame per line each way, so the
+// engine's run is long (some 270,000 frames); the bare loop's frames do not depend on the number
+// of lines, and it runs the first 15,000 frames of the same scroll before the engine and again
+// after it, so that a change in the machine's load between them shows.
+//
 // Prints the median and p99 frame times with their ratio (goal: p99 at most 1.2 x the bare
 // loop), and how many frames of the engine allocated memory: the steady ones (no line came into
 // view; goal: none) and those that bound a line.
@@ -97,6 +102,8 @@ std::vector<float> ScrollPath(float end, float speed) {
 struct Run {
     std::string renderer;
     std::vector<double> ms;  // after the warm-up
+    std::vector<double> steadyMs;
+    std::vector<double> bindMs;
     long steadyFrames = 0;
     long steadyAllocating = 0;
     long bindFrames = 0;
@@ -174,9 +181,11 @@ Run RunEngine(int lines, float speed) {
         }
         run.ms.push_back(ms);
         if (list.FirstItemIndex() == first) {
+            run.steadyMs.push_back(ms);
             ++run.steadyFrames;
             run.steadyAllocating += allocations != 0 ? 1 : 0;
         } else {
+            run.bindMs.push_back(ms);
             ++run.bindFrames;
             run.bindAllocating += allocations != 0 ? 1 : 0;
             run.bindAllocations += allocations;
@@ -215,7 +224,7 @@ SDL_Texture* Label(SDL_Renderer* renderer, TTF_Font* font, const char* text, SDL
     return t;
 }
 
-Run RunBare(int lines, float speed) {
+Run RunBare(int lines, float speed, std::size_t frames) {
     Run run;
     std::vector<LogLine> log;
     log.reserve(static_cast<std::size_t>(lines));
@@ -263,7 +272,8 @@ Run RunBare(int lines, float speed) {
     const SDL_Rect clip{static_cast<int>(viewX), static_cast<int>(viewY),
                         static_cast<int>(kFrameW - 2.0f * kViewInset), static_cast<int>(viewH)};
     const float contentH = 2.0f * kTopPadding + kLineStep * static_cast<float>(lines) - 2.0f;
-    const std::vector<float> path = ScrollPath(contentH - viewH, speed);
+    std::vector<float> path = ScrollPath(contentH - viewH, speed);
+    path.resize(std::min(path.size(), frames + kWarmup));
     run.ms.reserve(path.size());
     for (std::size_t f = 0; f < path.size(); ++f) {
         const float scroll = path[f];
@@ -319,10 +329,11 @@ Run RunBare(int lines, float speed) {
         run.reachedEnd = run.reachedEnd || last == lines - 1;
         if (f >= kWarmup) {
             run.ms.push_back(ms);
+            (bound ? run.bindMs : run.steadyMs).push_back(ms);
             (bound ? run.bindFrames : run.steadyFrames) += 1;
         }
     }
-    run.ok = run.reachedEnd;
+    run.ok = true;
     for (Slot& slot : slots) {
         SDL_DestroyTexture(slot.texture);
     }
@@ -378,20 +389,37 @@ int main(int argc, char** argv) {
         "logwindow_bench: %d lines, scrolled to the last and back at %.0f px a frame, "
         "%d x %d, vsync off\n",
         lines, static_cast<double>(speed), kWidth, kHeight);
+    constexpr std::size_t kBareFrames = 15000;
+    const Run before = RunBare(lines, speed, kBareFrames);
     const Run e = RunEngine(lines, speed);
-    const Run b = RunBare(lines, speed);
-    if (!e.ok || !b.ok) {
+    Run b = RunBare(lines, speed, kBareFrames);
+    if (!e.ok || !before.ok || !b.ok) {
         std::fprintf(stderr, "logwindow_bench: a run did not scroll through every line\n");
         return 1;
     }
     const bench::FrameStats es = bench::Summarise(e.ms);
+    const bench::FrameStats bs1 = bench::Summarise(before.ms);
+    const bench::FrameStats bs2 = bench::Summarise(b.ms);
+    b.ms.insert(b.ms.end(), before.ms.begin(), before.ms.end());
+    b.bindFrames += before.bindFrames;
+    b.bindMs.insert(b.bindMs.end(), before.bindMs.begin(), before.bindMs.end());
+    b.steadyMs.insert(b.steadyMs.end(), before.steadyMs.begin(), before.steadyMs.end());
     const bench::FrameStats bs = bench::Summarise(b.ms);
+    std::printf(
+        "bare SDL before the engine: median %.3f ms  p99 %.3f ms; after it: median %.3f ms  "
+        "p99 %.3f ms\n",
+        bs1.median, bs1.p99, bs2.median, bs2.p99);
     std::printf("engine (%s):  median %.3f ms  p99 %.3f ms  (%zu frames, %ld bound a line)\n",
                 e.renderer.c_str(), es.median, es.p99, e.ms.size(), e.bindFrames);
     std::printf("bare SDL (%s): median %.3f ms  p99 %.3f ms  (%zu frames, %ld bound a line)\n",
                 b.renderer.c_str(), bs.median, bs.p99, b.ms.size(), b.bindFrames);
     std::printf("engine/bare: median %.2f  p99 %.2f   (goal: p99 at most 1.2)\n",
                 es.median / bs.median, es.p99 / bs.p99);
+    std::printf(
+        "median of the frames that bound a line: engine %.3f ms, bare %.3f ms; of the "
+        "steady ones: engine %.3f ms, bare %.3f ms\n",
+        bench::Summarise(e.bindMs).median, bench::Summarise(b.bindMs).median,
+        bench::Summarise(e.steadyMs).median, bench::Summarise(b.steadyMs).median);
     std::printf(
         "engine frames allocating: steady %ld of %ld (goal: 0), binding a line %ld of %ld "
         "(%.1f allocations each)\n",

@@ -32,7 +32,9 @@ using ui_build::Placement;
 
 using ui_build::palette::Ink;
 const engine::Color Warning{1.0f, 0.55f, 0.6f, 1.0f};
-constexpr int PanelSortingOrder = 1100;  // above the fade cover: usable during a fade too
+// Above the fade cover and the ad network's own screens (its banner would hide the log window's
+// buttons): a developer reaches the panel during a fade or an ad too.
+constexpr int PanelSortingOrder = 31000;
 constexpr float LineHeight = 34.0f;
 constexpr float LineSpacing = 2.0f;
 constexpr int LineFontSize = 17;

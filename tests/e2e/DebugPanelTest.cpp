@@ -12,7 +12,8 @@
 namespace {
 
 // Where the panel's buttons are in the 540 x 960 picture (y up): the switch in the top-left
-// corner and the collider-outline switch on the panel.
+// corner, the collider-outline switch and the log button on the panel, and the log window's close
+// button at the bottom.
 struct Tap {
     int frame;
     int x;
@@ -20,6 +21,8 @@ struct Tap {
 };
 constexpr Tap kSwitchButton{0, 40, 920};
 constexpr Tap kOutlineButton{0, 270, 560};
+constexpr Tap kLogButton{0, 378, 740};
+constexpr Tap kLogCloseButton{0, 490, 60};
 
 std::string Replay(const std::string& dataDir, const std::vector<Tap>& taps) {
     std::string events = "# slingclimb input 2\npicture 540 960\n";
@@ -44,6 +47,7 @@ struct PanelCase {
     std::vector<Tap> taps;
     bool open;
     bool outlines;
+    bool logShown = false;
 };
 
 void PrintTo(const PanelCase& c, std::ostream* os) {
@@ -69,6 +73,7 @@ TEST_P(DebugPanelTest, OpensOverTheSceneSwitchesOutlinesAndShowsTheFrameTiming) 
     EXPECT_EQ(panel["open"], c.open);
     EXPECT_EQ(panel["outlines"], c.outlines);
     EXPECT_EQ(panel["timingShown"], c.open);
+    EXPECT_EQ(panel["logWindowShown"], c.logShown);
     if (c.open) {
         // The record fills up to its last 120 frames; the legend reads "frame 1.23, ...".
         EXPECT_EQ(panel["timedFrames"], 120);
@@ -91,6 +96,18 @@ INSTANTIATE_TEST_SUITE_P(
                   4,
                   {At(kSwitchButton, 150), At(kOutlineButton, 170), At(kOutlineButton, 190),
                    At(kSwitchButton, 210)},
+                  false,
+                  false},
+        PanelCase{"InGameLogWindowOpen",
+                  4,
+                  {At(kSwitchButton, 150), At(kLogButton, 170)},
+                  true,
+                  false,
+                  true},
+        PanelCase{"InGameLogWindowCloses",
+                  4,
+                  {At(kSwitchButton, 150), At(kLogButton, 170), At(kLogCloseButton, 190)},
+                  true,
                   false,
                   false},
         PanelCase{"InGameClosedWithOutlinesOn",
