@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <memory>
 #include <vector>
 
@@ -8,6 +9,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "game/ui/RecyclingScrollContent.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -15,6 +17,7 @@ namespace {
 using game::IListItemData;
 using game::ListItemBase;
 using game::RecyclingScrollContent;
+using testing_support::AllocationCounter;
 using Direction = RecyclingScrollContent::ScrollDirection;
 
 struct Row : IListItemData {
@@ -231,6 +234,33 @@ TEST_F(RecyclingScrollContentTest, TenThousandRecordsScrollEndToEndAndBackWithTe
     EXPECT_EQ(list.FirstItemIndex(), 0);
     EXPECT_EQ(Created, 10);
     EXPECT_GT(moves, 2 * 9980);
+}
+
+// Scrolling rebinds and moves instances on the buffers the list already has: neither the frames
+// that move an item to the other end nor those in between allocate (the items' own binding aside,
+// which allocates nothing here).
+TEST_F(RecyclingScrollContentTest, ScrollingAllocatesNothingOnceFilled) {
+    if (!AllocationCounter::Available()) {
+        GTEST_SKIP() << "no allocation hooks in this build";
+    }
+    RecyclingScrollContent& list = MakeList(Direction::Vertical);
+    Add(list, 1000);
+    Frames(2);
+    int furthest = 0;
+    const long allocations = AllocationCounter::Count([&] {
+        for (float y = 0; y < 20000.0f; y += 40.0f) {  // a move every two or three frames
+            content->SetAnchoredPosition({0, y});
+            Frame();
+            furthest = std::max(furthest, list.FirstItemIndex());
+        }
+        for (float y = 20000.0f; y > 0.0f; y -= 40.0f) {
+            content->SetAnchoredPosition({0, y});
+            Frame();
+        }
+    });
+    EXPECT_GT(furthest, 170) << "the list recycled all the way";
+    EXPECT_LT(list.FirstItemIndex(), 2) << "and back";
+    EXPECT_EQ(allocations, 0);
 }
 
 TEST_F(RecyclingScrollContentTest, ARecordAddedAtABlockedEndIsBoundByTheNextFrame) {
