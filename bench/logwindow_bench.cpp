@@ -40,14 +40,13 @@
 #include "game/scenes/DebugPanel.h"
 #include "game/scenes/FrameScenes.h"
 #include "game/ui/RecyclingScrollContent.h"
-#include "support/FrameStats.h"
+#include "support/BenchSupport.h"
 #include "support/XvfbServer.h"
 
 namespace {
 
 std::atomic<long> g_allocations{0};
 
-using Clock = std::chrono::steady_clock;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kWarmup = 60;
@@ -169,10 +168,10 @@ Run RunEngine(int lines, float speed) {
     for (std::size_t f = 0; f < path.size(); ++f) {
         const int first = list.FirstItemIndex();
         const long before = g_allocations.load(std::memory_order_relaxed);
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         content.SetAnchoredPosition({0.0f, path[f]});
         engine.RunFrame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double ms = bench::MillisecondsSince(start);
         const long allocations = g_allocations.load(std::memory_order_relaxed) - before;
         run.mostInstances = std::max(run.mostInstances, list.Items().size());
         run.reachedEnd = run.reachedEnd || list.LastItemIndex() == lines - 1;
@@ -277,7 +276,7 @@ Run RunBare(int lines, float speed, std::size_t frames) {
     run.ms.reserve(path.size());
     for (std::size_t f = 0; f < path.size(); ++f) {
         const float scroll = path[f];
-        const auto start = Clock::now();
+        const auto start = bench::Clock::now();
         SDL_Event e;
         while (SDL_PollEvent(&e) != 0) {
         }
@@ -325,7 +324,7 @@ Run RunBare(int lines, float speed, std::size_t frames) {
         SDL_RenderCopyF(renderer, back, nullptr, &backRect);
         SDL_RenderCopyF(renderer, reset, nullptr, &resetRect);
         SDL_RenderPresent(renderer);
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
+        const double ms = bench::MillisecondsSince(start);
         run.reachedEnd = run.reachedEnd || last == lines - 1;
         if (f >= kWarmup) {
             run.ms.push_back(ms);
@@ -397,14 +396,14 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "logwindow_bench: a run did not scroll through every line\n");
         return 1;
     }
-    const bench::FrameStats es = bench::Summarise(e.ms);
-    const bench::FrameStats bs1 = bench::Summarise(before.ms);
-    const bench::FrameStats bs2 = bench::Summarise(b.ms);
+    const bench::Stats es = bench::Summarise(e.ms);
+    const bench::Stats bs1 = bench::Summarise(before.ms);
+    const bench::Stats bs2 = bench::Summarise(b.ms);
     b.ms.insert(b.ms.end(), before.ms.begin(), before.ms.end());
     b.bindFrames += before.bindFrames;
     b.bindMs.insert(b.bindMs.end(), before.bindMs.begin(), before.bindMs.end());
     b.steadyMs.insert(b.steadyMs.end(), before.steadyMs.begin(), before.steadyMs.end());
-    const bench::FrameStats bs = bench::Summarise(b.ms);
+    const bench::Stats bs = bench::Summarise(b.ms);
     std::printf(
         "bare SDL before the engine: median %.3f ms  p99 %.3f ms; after it: median %.3f ms  "
         "p99 %.3f ms\n",
