@@ -4,8 +4,13 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/Sprite.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioManager.h"
@@ -77,6 +82,33 @@ bool InGameManager::LoadStage(int stageId) {
     return true;
 }
 
+namespace {
+
+// Pictures decode at their first use; in a window that would be the frame a ledge, an effect or
+// a skin's frame first shows, in the middle of a climb. Everything the scene holds decodes here,
+// while the stage is being built, instead.
+void DecodeScenePictures() {
+    if (engine::Application::IsHeadless()) {
+        return;  // nothing is drawn
+    }
+    auto decode = [](const std::shared_ptr<engine::Sprite>& sprite) {
+        if (sprite && sprite->GetTexture()) {
+            static_cast<void>(sprite->GetTexture()->Pixels());
+        }
+    };
+    engine::Engine::Current().VisitLoadedObjects(true, [&](engine::GameObject& object) {
+        for (const engine::SpriteRenderer* r : object.GetComponents<engine::SpriteRenderer>()) {
+            decode(r->GetSprite());
+        }
+        for (const engine::Image* image : object.GetComponents<engine::Image>()) {
+            decode(image->GetSprite());
+        }
+        return true;
+    });
+}
+
+}  // namespace
+
 engine::Routine InGameManager::SetupRoutine() {
     if (AdManager* ads = AdManager::Instance()) {
         ads->LoadInterstitial();
@@ -90,6 +122,7 @@ engine::Routine InGameManager::SetupRoutine() {
     if (PlayerController* player = _playerController.Get()) {
         player->Initialize();
     }
+    DecodeScenePictures();
     ChangeState(GameState::GameStart);
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "engine/anim/Animator.h"
+#include "engine/core/Application.h"
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
@@ -88,6 +89,18 @@ void PlayerController::Initialize() {
     _hangSpriteList = CharacterSpriteLoader::LoadSpriteList(_skinId, "hang", 1);
     _landSpriteList = CharacterSpriteLoader::LoadSpriteList(_skinId, "land", 1);
     _fallSpriteList = CharacterSpriteLoader::LoadSpriteList(_skinId, "fall", 1);
+    // The frames decode now rather than when each first shows mid-jump (nothing is drawn
+    // headless).
+    if (!engine::Application::IsHeadless()) {
+        for (const SpriteList* list : {&_idleSpriteList, &_jumpSpriteList, &_hangSpriteList,
+                                       &_landSpriteList, &_fallSpriteList}) {
+            for (const auto& sprite : *list) {
+                if (sprite && sprite->GetTexture()) {
+                    static_cast<void>(sprite->GetTexture()->Pixels());
+                }
+            }
+        }
+    }
 
     engine::Ref<PlayerController> self = *this;
     if (ActionCollider2D* body = _bodyActionCollider.Get()) {
