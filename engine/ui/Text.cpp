@@ -83,43 +83,57 @@ void Text::Draw(RenderBackend& backend) {
     const float scale = localWidth > 0.0f ? world.width / localWidth : 1.0f;
     const int pixelSize =
         std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale)));
-    const float wrapWidth = _wrap ? world.width : 0.0f;
     Color rgb = GetColor();
     rgb.a = 1.0f;
     const float alignX = AlignX(_alignment);
-    TextOutline outline = _outline;
-    outline.width = static_cast<int>(std::lround(static_cast<float>(_outline.width) * scale));
-    if (!_rendered.valid || _rendered.text != _text || _rendered.pixelSize != pixelSize ||
-        _rendered.wrapWidth != wrapWidth || !(_rendered.color == rgb) ||
-        _rendered.alignX != alignX || _rendered.face != _fontFace ||
-        !(_rendered.outline == outline)) {
+    const float localWrap = _wrap ? localWidth : 0.0f;
+    const bool sameLook = _rendered.valid && _rendered.text == _text &&
+                          _rendered.fontSize == _fontSize && _rendered.localWrap == localWrap &&
+                          _rendered.color == rgb && _rendered.alignX == alignX &&
+                          _rendered.face == _fontFace && _rendered.outline == _outline;
+    // While the label's scale changes from frame to frame (a pop-in or a zoom), the picture it
+    // has is drawn scaled; it is rasterised again at the new size once the scale has settled.
+    const bool scaling = scale != _lastScale;
+    _lastScale = scale;
+    if (!sameLook || (_rendered.scale != scale && !scaling)) {
         if (!_rendered.texture) {
             _rendered.texture = std::make_shared<Texture>(0, 0, "text");
         }
+        TextOutline outline = _outline;
+        outline.width = static_cast<int>(std::lround(static_cast<float>(_outline.width) * scale));
         // Into the label's own texture, so that a changing text (a counter, a recycled list
         // line) updates it in place instead of making a texture, here and on the device.
         const TextRasterizer::Size drawn = TextRasterizer::RenderInto(
-            *_rendered.texture, TextRasterizer::Layout(Runs(), pixelSize, wrapWidth, _fontFace),
+            *_rendered.texture,
+            TextRasterizer::Layout(Runs(), pixelSize, _wrap ? world.width : 0.0f, _fontFace),
             pixelSize, rgb, alignX, _fontFace, outline);
         _rendered.width = drawn.width;
         _rendered.height = drawn.height;
         _rendered.valid = true;
         _rendered.text = _text;
-        _rendered.pixelSize = pixelSize;
-        _rendered.wrapWidth = wrapWidth;
+        _rendered.fontSize = _fontSize;
+        _rendered.scale = scale;
+        _rendered.localWrap = localWrap;
         _rendered.color = rgb;
         _rendered.alignX = alignX;
         _rendered.face = _fontFace;
-        _rendered.outline = outline;
+        _rendered.outline = _outline;
     }
     if (_rendered.width <= 0 || _rendered.height <= 0) {
         return;
     }
-    const auto tw = static_cast<float>(_rendered.width);
-    const auto th = static_cast<float>(_rendered.height);
-    const float x = std::round(world.x + (world.width - tw) * alignX);
-    const float y = std::round(world.y + (world.height - th) * (1.0f - AlignY(_alignment)));
-    backend.DrawQuad(_rendered.texture, MakeQuad({x, y, tw, th}, 0.0f, 0.0f, tw, th),
+    const float stretch = _rendered.scale > 0.0f ? scale / _rendered.scale : 1.0f;
+    const auto sw = static_cast<float>(_rendered.width);
+    const auto sh = static_cast<float>(_rendered.height);
+    const float tw = sw * stretch;
+    const float th = sh * stretch;
+    float x = world.x + (world.width - tw) * alignX;
+    float y = world.y + (world.height - th) * (1.0f - AlignY(_alignment));
+    if (stretch == 1.0f) {
+        x = std::round(x);  // texels on whole pixels stay sharp
+        y = std::round(y);
+    }
+    backend.DrawQuad(_rendered.texture, MakeQuad({x, y, tw, th}, 0.0f, 0.0f, sw, sh),
                      {1.0f, 1.0f, 1.0f, GetColor().a});
 }
 

@@ -68,8 +68,9 @@ private:
         int height = 0;
         bool valid = false;
         std::string text;
-        int pixelSize = 0;
-        float wrapWidth = 0.0f;
+        int fontSize = 0;
+        float scale = 0.0f;      // the label's scale on screen when it was rasterised
+        float localWrap = 0.0f;  // the wrapping width in the label's own units (0: no wrap)
         Color color;
         float alignX = 0.0f;
         FontFace face = FontFace::Body;
@@ -85,6 +86,7 @@ private:
     bool _richText = true;
     bool _wrap = true;
     Rendered _rendered;
+    float _lastScale = 0.0f;                // the scale at the last draw
     mutable float _preferredWidth = -1.0f;  // cached until text or size change
     mutable float _preferredHeight = -1.0f;
     mutable float _preferredHeightWidth = -1.0f;  // the width it was measured at

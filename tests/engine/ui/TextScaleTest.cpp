@@ -1,0 +1,82 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "UiTestSupport.h"
+#include "engine/render/RenderBackend.h"
+#include "engine/ui/Text.h"
+#include "engine/ui/TextRasterizer.h"
+#include "support/EngineFixture.h"
+
+namespace {
+
+// Keeps the last quad drawn and the revision its texture had.
+class QuadRecorder : public engine::RenderBackend {
+public:
+    int Width() const override { return 540; }
+    int Height() const override { return 960; }
+    void BeginFrame(engine::Color) override {}
+    void Clear(engine::Color) override {}
+    void DrawQuad(const std::shared_ptr<engine::Texture>& texture, const engine::ScreenQuad& q,
+                  engine::Color) override {
+        texture_ = texture;
+        revision = texture ? texture->Revision() : 0;
+        width = q.position[1].x - q.position[0].x;
+    }
+    void SetClip(const engine::ScreenRect*) override {}
+    void EndFrame() override {}
+    std::shared_ptr<engine::Texture> ReadFrame() override { return nullptr; }
+
+    std::shared_ptr<engine::Texture> texture_;
+    std::uint64_t revision = 0;
+    float width = 0.0f;
+};
+
+class TextScaleTest : public testing_support::EngineTest {};
+
+// A label that only grows on screen (a dialog popping in) keeps its picture and draws it
+// stretched while the scale moves; once the scale holds still it is drawn again at its size. A
+// change of text is drawn at once, even mid-animation.
+TEST_F(TextScaleTest, KeepsItsTextureWhileTheScaleMoves) {
+    if (!engine::TextRasterizer::FontAvailable(engine::FontFace::Body)) {
+        GTEST_SKIP() << "no UI font installed (fonts-dejavu-core)";
+    }
+    engine::GameObject& canvas = ui_test::MakeCanvas();
+    engine::GameObject& dialog = ui_test::MakeBox("Dialog", canvas, {0, 0}, {300, 100});
+    engine::GameObject& label = ui_test::MakeBox("Label", dialog, {0, 0}, {300, 100});
+    auto& text = label.AddComponent<engine::Text>();
+    text.SetText("Buy 500 coins");
+    text.SetFontSize(30);
+    QuadRecorder backend;
+
+    dialog.GetTransform().SetLocalScale({0.5f, 0.5f, 1.0f});
+    text.Draw(backend);
+    const auto first = backend.texture_;
+    ASSERT_NE(first, nullptr);
+    const std::uint64_t revision = backend.revision;
+    const float smallWidth = backend.width;
+
+    for (const float s : {0.6f, 0.75f, 0.9f, 1.05f, 1.0f}) {
+        dialog.GetTransform().SetLocalScale({s, s, 1.0f});
+        text.Draw(backend);
+        EXPECT_EQ(backend.revision, revision) << "scale " << s;
+        EXPECT_NEAR(backend.width, smallWidth * s / 0.5f, 0.01f) << "scale " << s;
+    }
+
+    // Settled: drawn again, crisp, at the full size, into the same texture.
+    text.Draw(backend);
+    EXPECT_EQ(backend.texture_, first);
+    EXPECT_GT(backend.revision, revision);
+    EXPECT_NEAR(backend.width, smallWidth * 2.0f, 0.1f * smallWidth);
+    const std::uint64_t settled = backend.revision;
+    text.Draw(backend);
+    EXPECT_EQ(backend.revision, settled);
+
+    dialog.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    text.SetText("Buy 1000 coins");
+    text.Draw(backend);
+    EXPECT_GT(backend.revision, settled);
+}
+
+}  // namespace
