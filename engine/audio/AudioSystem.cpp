@@ -43,6 +43,14 @@ AudioBackend* AudioSystem::FindBackend() {
     return system != nullptr ? &system->Backend() : nullptr;
 }
 
+bool AudioSystem::FindMuted() {
+    if (!Engine::Exists()) {
+        return false;
+    }
+    const auto* system = Engine::Current().FindSystem<AudioSystem>();
+    return system != nullptr && system->IsMuted();
+}
+
 bool AudioSystem::HasDevice() const {
     return _device;
 }

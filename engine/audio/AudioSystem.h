@@ -35,6 +35,13 @@ public:
     // The running engine's backend, if it has an audio system.
     static AudioBackend* FindBackend();
 
+    // The game's sound switch for sound that plays outside its audio sources (a video's): while
+    // muted, that sound plays silent.
+    void SetMuted(bool muted) { _muted = muted; }
+    bool IsMuted() const { return _muted; }
+    // Whether the running engine's sound is muted (false without an audio system).
+    static bool FindMuted();
+
     void RequestLoad(std::shared_ptr<AudioClip> clip);
     // A source waits to play the clip: its decoding goes before the other clips'.
     void Hurry(const AudioClip& clip);
@@ -44,6 +51,7 @@ public:
 private:
     std::unique_ptr<AudioBackend> _backend;
     bool _device = false;
+    bool _muted = false;
     std::vector<AudioSource*> _sources;
     std::vector<std::weak_ptr<AudioClip>> _loads;
     std::vector<std::weak_ptr<AudioClip>> _loading;

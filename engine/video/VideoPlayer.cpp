@@ -96,8 +96,13 @@ void VideoPlayer::SetVolume(float volume) {
     }
     _volume = std::clamp(volume, 0.0f, 1.0f);
     if (AudioBackend* backend = VoiceBackend()) {
-        backend->SetVolume(_voice, _volume);
+        backend->SetVolume(_voice, AudibleVolume());
     }
+}
+
+float VideoPlayer::AudibleVolume() {
+    _soundMuted = AudioSystem::FindMuted();
+    return _soundMuted ? 0.0f : _volume;
 }
 
 void VideoPlayer::Play() {
@@ -140,7 +145,7 @@ void VideoPlayer::OpenStream() {
     _stream = std::make_unique<VideoStream>(
         std::move(reader), VideoStream::Options{sound, _looping, _clip->GetLength()});
     if (_stream->Sound()) {
-        _voice = backend->StartStream(_stream->Sound(), _volume);
+        _voice = backend->StartStream(_stream->Sound(), AudibleVolume());
         if (_voice == 0) {
             _stream->DropSound();
         }
@@ -225,6 +230,9 @@ void VideoPlayer::AdvanceStream(double seconds) {
     if (!_stream) {
         ReachEnd();  // the file could not be opened
         return;
+    }
+    if (_voice != 0 && _soundMuted != AudioSystem::FindMuted()) {
+        SetVolume(_volume);  // the sound switch moved while the clip plays
     }
     double clock = 0.0;
     if (FollowsSound(seconds, clock)) {

@@ -36,7 +36,8 @@ public:
     void SetTargetTexture(std::shared_ptr<RenderTexture> target) { _target = std::move(target); }
     bool IsLooping() const { return _looping; }
     void SetLooping(bool looping);
-    // The loudness of the clip's sound, 0..1 (NaN is ignored); it applies at once.
+    // The loudness of the clip's sound, 0..1 (NaN is ignored); it applies at once. While the
+    // engine's sound is muted (AudioSystem::SetMuted) the clip plays silent.
     float GetVolume() const { return _volume; }
     void SetVolume(float volume);
 
@@ -65,6 +66,8 @@ private:
     void SetSoundPaused(bool paused);
     // The backend playing the clip's sound, if a voice of it does.
     AudioBackend* VoiceBackend() const;
+    // The volume the sound plays at: silent while the engine's sound is muted.
+    float AudibleVolume();
     // Stops at the end and reports it (the listeners may stop, change or destroy the player).
     void ReachEnd();
     void Present();  // copies the current frame into the target, fitted inside it
@@ -75,6 +78,7 @@ private:
     std::shared_ptr<RenderTexture> _target;
     bool _looping = false;
     float _volume = 1.0f;
+    bool _soundMuted = false;  // whether the sound was last set silent by the mute
     bool _playing = false;
     double _time = 0.0;
     std::uint64_t _shownFrame = ~std::uint64_t{0};

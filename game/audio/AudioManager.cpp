@@ -4,6 +4,8 @@
 
 #include "engine/audio/AudioClip.h"
 #include "engine/audio/AudioSource.h"
+#include "engine/audio/AudioSystem.h"
+#include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -71,11 +73,22 @@ void ReportMissing(const std::vector<ClipPtr>& list, const std::vector<std::stri
     }
 }
 
+// The switch covers the sound the game does not play through its own sources too (the house
+// ads' clips).
+void MuteEngineSound(bool mute) {
+    if (engine::Engine::Exists()) {
+        if (auto* system = engine::Engine::Current().FindSystem<engine::AudioSystem>()) {
+            system->SetMuted(mute);
+        }
+    }
+}
+
 }  // namespace
 
 void AudioManager::Start() {
     _settings = AudioSettings::Read();
     _mute = SoundSaveData::LoadMute();
+    MuteEngineSound(_mute);
     if (engine::GameObject* holder = _seAudioSourceObject.Get()) {
         for (int i = 0; i < _seAudioSourceCount; ++i) {
             auto& source = holder->AddComponent<engine::AudioSource>();
@@ -187,6 +200,7 @@ void AudioManager::RemoveSeClip(std::string_view clipName) {
 void AudioManager::SetMute(bool mute) {
     _mute = mute;
     SoundSaveData::SaveMute(mute);
+    MuteEngineSound(mute);
     if (engine::AudioSource* source = _bgmAudioSource.Get()) {
         source->SetVolume(mute ? 0.0f : _bgmVolume);
     }

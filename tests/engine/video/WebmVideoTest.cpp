@@ -361,6 +361,29 @@ TEST_F(WebmVideoTest, TheVoiceFollowsThePlayersVolumeAndIsFreedByStopOrDestructi
     EXPECT_EQ(device.stops, 2);
 }
 
+// The game's mute silences a clip that starts while it is on and one that is playing when it is
+// switched on, and the clip's own volume comes back when it is lifted.
+TEST_F(WebmVideoTest, TheEnginesMuteSilencesTheClip) {
+    auto owned = std::make_unique<RecordingBackend>();
+    RecordingBackend& device = *owned;
+    auto& audio = GetEngine().GetSystem<engine::AudioSystem>();
+    audio.SetBackend(std::move(owned));
+    audio.SetMuted(true);
+    player.SetVolume(0.5f);
+    PlayClip("tone_opus");
+    EXPECT_FLOAT_EQ(device.volume, 0.0f);
+    audio.SetMuted(false);
+    device.Pull(4800);
+    Frame();
+    EXPECT_FLOAT_EQ(device.volume, 0.5f);
+    audio.SetMuted(true);
+    device.Pull(4800);
+    Frame();
+    EXPECT_FLOAT_EQ(device.volume, 0.0f);
+    EXPECT_FLOAT_EQ(player.GetVolume(), 0.5f);
+    player.Stop();
+}
+
 TEST_F(WebmVideoTest, PlayingAllocatesNothingOnTheMainThreadOnceStarted) {
     if (!testing_support::AllocationCounter::Available()) {
         GTEST_SKIP() << "allocation hooks need the sanitizer build";

@@ -1,4 +1,5 @@
 #include "AudioManagerFixture.h"
+#include "engine/audio/AudioSystem.h"
 #include "engine/core/Time.h"
 
 namespace audio_test {
@@ -201,8 +202,9 @@ TEST_F(AudioManagerTest, VolumesFollowThePlayersSettings) {
     EXPECT_FLOAT_EQ(Pool(manager, 0).GetVolume(), 0.15f);
 }
 
-// The mute silences what plays and what starts while it is on, keeps everything playing
-// underneath, gives back the asked volumes when it goes off, and is saved for the next start.
+// The mute silences what plays and what starts while it is on (the engine's other sound, the
+// ads' clips, too), keeps everything playing underneath, gives back the asked volumes when it
+// goes off, and is saved for the next start.
 TEST_F(AudioManagerTest, MuteSilencesMusicAndEffectsAndIsRestoredAtTheNextStart) {
     UseSettings(R"({"audio": {"musicVolume": 0.5, "soundVolume": 0.25}})");
     auto& manager = MakeManager(2);
@@ -214,8 +216,11 @@ TEST_F(AudioManagerTest, MuteSilencesMusicAndEffectsAndIsRestoredAtTheNextStart)
     EXPECT_FLOAT_EQ(Pool(manager, 0).GetVolume(), 0.0f);
     EXPECT_FLOAT_EQ(Pool(manager, 1).GetVolume(), 0.0f);
     EXPECT_TRUE(Music(manager).IsPlaying() && Pool(manager, 0).IsPlaying());
+    auto& audio = GetEngine().GetSystem<engine::AudioSystem>();
+    EXPECT_TRUE(audio.IsMuted());
 
     manager.SetMute(false);
+    EXPECT_FALSE(audio.IsMuted());
     EXPECT_FLOAT_EQ(Music(manager).GetVolume(), 0.5f);
     EXPECT_FLOAT_EQ(Pool(manager, 0).GetVolume(), 0.15f);
     EXPECT_FLOAT_EQ(Pool(manager, 1).GetVolume(), 0.25f);
@@ -223,8 +228,10 @@ TEST_F(AudioManagerTest, MuteSilencesMusicAndEffectsAndIsRestoredAtTheNextStart)
     manager.SetMute(true);
     engine::Destroy(manager.GetGameObject());
     Frame();
+    audio.SetMuted(false);
     auto& next = MakeManager();  // a later launch on the same saved data
     EXPECT_TRUE(next.IsMute());
+    EXPECT_TRUE(audio.IsMuted());
     next.PlayBgm("Music_B");
     EXPECT_FLOAT_EQ(Music(next).GetVolume(), 0.0f);
 }
