@@ -24,7 +24,7 @@ constexpr std::array<const char*, PreferenceDatabase::kStatementCount> kSql = {
 
 constexpr const char* kSetup =
     "PRAGMA journal_mode=WAL;"
-    "PRAGMA synchronous=FULL;"
+    "PRAGMA synchronous=NORMAL;"
     "CREATE TABLE IF NOT EXISTS preferences ("
     " key TEXT PRIMARY KEY NOT NULL,"
     " type INTEGER NOT NULL,"

@@ -46,10 +46,12 @@ enum class SnapshotStatus : std::uint8_t {
 };
 
 // The persistent key-value preference store: per key one 32-bit integer, one 32-bit float or one
-// string. It is one SQLite database in the data directory, in WAL mode with full synchronisation:
-// a value whose set has returned (and is not waiting, see Update) is on disk and survives the
-// process being killed afterwards, and
-// a crash during a write leaves the previous value. Another process on the same directory waits
+// string. It is one SQLite database in the data directory, in WAL mode with normal
+// synchronisation: a commit is written to the log before the set returns but not flushed to the
+// disk, so that a tap that saves does not wait for the disk in its frame. A value whose set has
+// returned (and is not waiting, see Update) survives the process being killed afterwards; a power
+// loss may lose the last commits but never damages the file, since the log is flushed before each
+// checkpoint copies it into the database. A crash during a write leaves the previous value. Another process on the same directory waits
 // for the lock instead of failing. A file that is not a readable database is kept aside under a
 // new name (with a timestamp) and the store starts empty; several processes finding the same
 // damage agree through an exclusive lock on a lock file beside the store, so exactly one of them
