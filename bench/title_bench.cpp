@@ -7,8 +7,8 @@
 // the window, and afterwards a bare SDL2 loop (as render_bench's) draws exactly those quads, frame
 // for frame, in a window of the same size. Printed: median and p99 per screen for the engine and
 // the bare loop, their ratio (goal: p99 at most 1.2 x), and the engine's time per phase (median,
-// and the mean of the slowest 1%). A tap that saves (a purchase, a selection) waits for the disk in
-// its frame's input phase; TMPDIR=/dev/shm keeps the saved data in memory to leave that out.
+// and the mean of the slowest 1%). A tap that saves (a purchase, a selection) writes the store's
+// log in its frame's input phase but does not wait for the disk to flush it.
 //
 //   build/release/bench/title_bench [--rounds N] [--shop-only]
 #include <SDL.h>
