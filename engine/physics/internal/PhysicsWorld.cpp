@@ -286,9 +286,12 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
         }
     }
 
-    std::vector<ContactEvent> exits;
+    // A removal made by a contact callback only queues its exits, so it may use the second list
+    // while the outer removal is still walking the first.
+    std::vector<ContactEvent>& exits = _delivering ? _nestedExits : _removalExits;
     _contacts.Forget(index, exits);
-    for (const ContactEvent& e : exits) {
+    for (std::size_t i = 0; i < exits.size(); ++i) {
+        const ContactEvent e = exits[i];
         Announce(e);
     }
 }

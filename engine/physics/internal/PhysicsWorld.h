@@ -124,6 +124,8 @@ private:
     bool _writingBack = false;  // the step's own moves of bodies (their colliders move with them)
     std::vector<ContactEvent> _events;
     std::vector<ContactEvent> _queued;  // caused by callbacks, delivered after the current event
+    std::vector<ContactEvent> _removalExits;  // kept so that removing colliders allocates nothing
+    std::vector<ContactEvent> _nestedExits;
     bool _delivering = false;
     std::uint64_t _bodyEpoch = 1;  // grows whenever a body joins or leaves
 };

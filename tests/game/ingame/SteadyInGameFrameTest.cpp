@@ -32,9 +32,8 @@ TEST_F(SteadyInGameFrameTest, StandingAndFlyingFramesAllocateNothing) {
 }
 
 // A bump into a wall plays its sound from the effect pool, starts the fall animation and
-// vibrates: once the first vibration has made its effect, none of it allocates. (The bump also
-// takes the hand's collider out of the physics world: that is the physics layer's own cost, so
-// the hand is switched off beforehand here.)
+// vibrates, and takes the hand's collider out of the physics world: once the first bump has made
+// its vibration effect and the physics world its lists, none of it allocates.
 TEST_F(SteadyInGameFrameTest, ABumpAllocatesNothing) {
     if (!AllocationCounter::Available()) {
         GTEST_SKIP() << "no allocation hooks in this build";
@@ -59,8 +58,6 @@ TEST_F(SteadyInGameFrameTest, ABumpAllocatesNothing) {
         Frames(10);
         Player().Jump({6, 8});
         Frames(8);  // past the jump's own vibration, which holds off others for 0.1 s
-        Player()._handActionCollider->SetEnabled(false);
-        Frames(1);
         const long count = AllocationCounter::Count([&] {
             Player().CollisionEnterBodyAction(engine::Collision2D(wall, &body));
             Frames(5);
