@@ -17,7 +17,9 @@
 namespace game {
 
 engine::Camera& BuildMainCamera(engine::Color background) {
-    auto& camera = engine::GameObject::Create("MainCamera").AddComponent<engine::Camera>();
+    auto& object = engine::GameObject::Create("MainCamera");
+    object.SetTag("MainCamera");
+    auto& camera = object.AddComponent<engine::Camera>();
     camera.SetBackgroundColor(background);
     camera.GetTransform().SetPosition({0, 0, -10});
     return camera;

@@ -34,7 +34,8 @@ engine::Template<ApplicationQuitDialog> ApplicationQuitDialogTemplate();
 engine::Template<ContinueDialog> ContinueDialogTemplate();
 engine::Template<ResultDialog> ResultDialogTemplate();
 
-// A camera named "MainCamera" clearing to `background` (every scene brings its own).
+// The main camera (named and tagged "MainCamera") clearing to `background` (every scene brings its
+// own).
 engine::Camera& BuildMainCamera(engine::Color background);
 
 }  // namespace game

@@ -12,6 +12,7 @@
 #include "engine/core/SceneManager.h"
 #include "engine/input/Input.h"
 #include "engine/platform/PreferenceStore.h"
+#include "engine/render/Camera.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/text/DateTime.h"
@@ -120,6 +121,9 @@ TEST_F(StartupChainTest, ReachesTheTitleWithFreeSkinsOwned) {
     EXPECT_NE(game::DialogManager::Instance(), nullptr);
     EXPECT_NE(game::FadeManager::Instance(), nullptr);
     EXPECT_NE(engine::PreferenceStore::GetInt("select_character_skin_id", 0), 0);
+    const engine::Camera* main = engine::Camera::Main();
+    ASSERT_NE(main, nullptr) << "the title's camera is the main one";
+    EXPECT_EQ(main->GetName(), "MainCamera");
     EXPECT_TRUE(Logs().empty()) << Logs().front().text;
 }
 
