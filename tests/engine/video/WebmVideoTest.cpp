@@ -294,6 +294,57 @@ TEST_F(WebmVideoTest, AClipWhoseFileIsGoneEndsAtOnceWithAWarning) {
         CountLog("cannot play video " + (temp.Path() / "gone.webm").string() + ": not a file"), 1);
 }
 
+// Counts the reads made of a file's bytes.
+class CountingSource : public engine::MediaSource {
+public:
+    explicit CountingSource(std::unique_ptr<engine::MediaSource> inner)
+        : _inner(std::move(inner)) {}
+    long Read(std::span<std::uint8_t> out) override {
+        ++reads;
+        return _inner->Read(out);
+    }
+    bool SeekTo(std::int64_t offset) override { return _inner->SeekTo(offset); }
+    std::int64_t Position() const override { return _inner->Position(); }
+    std::int64_t Size() const override { return _inner->Size(); }
+    int reads = 0;
+
+private:
+    std::unique_ptr<engine::MediaSource> _inner;
+};
+
+// Stopping a clip must not wait for its reader to read (or skip) through the rest of the file: once
+// interrupted, the reader fails at its next read and never reads again. A clip far larger than the
+// reader's buffer shows it.
+TEST_F(WebmVideoTest, AnInterruptedReaderStopsAtItsNextReadOfTheFile) {
+    const std::filesystem::path clip = std::filesystem::path(SLINGCLIMB_SOURCE_ASSETS_DIR) /
+                                       "ExcludeBuild/DummyAd/house_ad_rock.webm";
+    std::string error;
+    auto file = engine::OpenMediaFile(clip, error);
+    ASSERT_TRUE(file) << error;
+    ASSERT_GT(file->Size(), 256 * 1024);
+    auto counting = std::make_unique<CountingSource>(std::move(file));
+    CountingSource& source = *counting;
+    auto reader = WebmReader::Open(std::move(counting), true, error);
+    ASSERT_TRUE(reader) << error;
+    WebmReader::Result first = reader->Next();
+    while (first == WebmReader::Result::Sound) {
+        first = reader->Next();
+    }
+    ASSERT_EQ(first, WebmReader::Result::Picture);
+
+    reader->Interrupt();
+    const int readsBefore = source.reads;
+    WebmReader::Result result = WebmReader::Result::Picture;
+    int decoded = 0;
+    while (result == WebmReader::Result::Picture || result == WebmReader::Result::Sound) {
+        result = reader->Next();
+        ++decoded;
+        ASSERT_LT(decoded, 2000) << "the reader went on through the file";
+    }
+    EXPECT_EQ(result, WebmReader::Result::Failed);
+    EXPECT_EQ(source.reads, readsBefore) << "no read reached the file once interrupted";
+}
+
 TEST_F(WebmVideoTest, SoundPlaysThroughTheBackendAndThePicturesFollowItsClock) {
     for (const char* name : {"tone_opus", "tone_vorbis"}) {
         SCOPED_TRACE(name);
