@@ -6,8 +6,6 @@
 // forwarding to the library's own function of that name, found in the libraries of the version
 // the engine was built against (the compiler checks every signature against FFmpeg's headers).
 // Where the libraries cannot be loaded, opening fails, and av_strerror says why.
-#include <dlfcn.h>
-
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -17,66 +15,31 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
-#include <array>
-#include <cerrno>
 #include <cstdio>
-#include <mutex>
-#include <string>
+
+#include "engine/platform/SharedLibraries.h"
 
 namespace {
 
-// The sonames of the versions of the headers (dependencies first).
-constexpr std::array kLibraries = {
-    "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
-    "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
-    "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
-    "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
-    "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
-};
-
-struct Loaded {
-    std::array<void*, kLibraries.size()> handles{};
-    std::string error;  // why they could not be loaded (empty: they are)
-};
-
-// Loaded once, on first use, for the rest of the process.
-const Loaded& Libraries() {
-    static Loaded loaded;
-    static std::once_flag once;
-    std::call_once(once, [] {
-        for (std::size_t i = 0; i < kLibraries.size(); ++i) {
-            loaded.handles[i] = dlopen(kLibraries[i], RTLD_NOW | RTLD_LOCAL);
-            if (loaded.handles[i] == nullptr) {
-                const char* why = dlerror();
-                loaded.error = std::string("FFmpeg's libraries cannot be loaded (") +
-                               (why != nullptr ? why : kLibraries[i]) + ")";
-                return;
-            }
-        }
-    });
-    return loaded;
-}
-
-// The libraries' own function of this name (nullptr when they cannot be loaded).
-template <class Function>
-Function Real(const char* name) {
-    const Loaded& loaded = Libraries();
-    if (!loaded.error.empty()) {
-        return nullptr;
-    }
-    for (void* handle : loaded.handles) {
-        if (void* symbol = dlsym(handle, name)) {
-            return reinterpret_cast<Function>(symbol);
-        }
-    }
-    return nullptr;
+// The sonames of the versions of the headers (dependencies first). Never destroyed: a clip may
+// still be closed while the program's statics are torn down.
+engine::SharedLibraries& Libraries() {
+    static engine::SharedLibraries* const libraries = new engine::SharedLibraries(
+        "FFmpeg's libraries", {
+                                  "libavutil.so." AV_STRINGIFY(LIBAVUTIL_VERSION_MAJOR),
+                                  "libswresample.so." AV_STRINGIFY(LIBSWRESAMPLE_VERSION_MAJOR),
+                                  "libswscale.so." AV_STRINGIFY(LIBSWSCALE_VERSION_MAJOR),
+                                  "libavcodec.so." AV_STRINGIFY(LIBAVCODEC_VERSION_MAJOR),
+                                  "libavformat.so." AV_STRINGIFY(LIBAVFORMAT_VERSION_MAJOR),
+                              });
+    return *libraries;
 }
 
 }  // namespace
 
 // Each function finds its library counterpart once; without the libraries, functions that make
 // or open something fail (nullptr or a negative error) and those that free do nothing.
-#define SLINGCLIMB_REAL(name) static const auto real = Real<decltype(&name)>(#name)
+#define SLINGCLIMB_REAL(name) SLINGCLIMB_FIND_REAL(Libraries(), name)
 
 extern "C" {
 
@@ -137,7 +100,7 @@ int av_strerror(int error, char* text, size_t size) {
         return real(error, text, size);
     }
     if (size > 0) {
-        std::snprintf(text, size, "%s", Libraries().error.c_str());
+        std::snprintf(text, size, "%s", Libraries().Error().c_str());
     }
     return 0;
 }
