@@ -1,6 +1,8 @@
 #include "engine/platform/QuitSignals.h"
 
+#if defined(SLINGCLIMB_ANDROID)
 #include <SDL.h>
+#endif
 
 #include <csignal>
 #include <initializer_list>
@@ -18,8 +20,12 @@ void OnSignal(int signal) {
 
 void QuitSignals::Install() {
     // SDL would turn SIGINT and SIGTERM into a quit event only while its event loop runs, which
-    // headless and screenshot runs never start: one handler serves every kind of run.
+    // headless and screenshot runs never start: one handler serves every kind of run. SDL is
+    // told to install none of its own as it is loaded (SdlLibraries.cpp), or here where the
+    // program is linked with it.
+#if defined(SLINGCLIMB_ANDROID)
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+#endif
     struct sigaction action {};
     action.sa_handler = OnSignal;
     sigemptyset(&action.sa_mask);

@@ -15,6 +15,7 @@
 #include "engine/core/Time.h"
 #include "engine/input/Input.h"
 #include "engine/platform/QuitSignals.h"
+#include "engine/platform/SdlLibraries.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/SdlRenderBackend.h"
 #include "engine/render/X11Desktop.h"
@@ -186,6 +187,10 @@ bool WindowSystem::Open(const WindowOptions& options) {
         if (!wayland) {
             SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
         }
+    }
+    if (const std::string missing = SdlLoadError(); !missing.empty()) {
+        Log::Error("cannot open a window: " + missing);
+        return false;
     }
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
         Log::Error(requested.empty() ? NoDisplayMessage(SDL_GetError())

@@ -108,7 +108,9 @@ const std::string& FontPath(FontFace face) {
         return s.path;
     }
     if (!s.path.empty() && TTF_WasInit() == 0 && TTF_Init() != 0) {
+        Log::Error(std::string("text is not drawn: ") + TTF_GetError());
         s.path.clear();
+        return s.path;
     }
     if (s.path.empty()) {
         Log::Error(std::string("font ") + files.name + " not found (looked in " + looked +

@@ -59,6 +59,56 @@ TEST(StartupTest, AScreenshotWithoutAFrameCountIsTakenOnceTheTitleHasFadedIn) {
     EXPECT_GT(std::filesystem::file_size(dir + "/shot.png"), 1000u);
 }
 
+// SDL and its libraries are loaded only by runs that draw: a headless run goes on without them,
+// and one that draws names the library it could not load.
+TEST(StartupTest, OnlyRunsThatDrawLoadSdlAndAMissingLibraryNamesItself) {
+    struct Case {
+        const char* brokenLibrary;
+        std::vector<std::string> args;
+        int exitCode;
+        const char* message;  // in the log; nullptr: no error at all
+    };
+    const Case cases[] = {
+        {"libSDL2-2.0.so.0", {"--headless", "--frames", "300"}, 0, nullptr},
+        {"libSDL2-2.0.so.0",
+         {"--frames", "30"},
+         1,
+         "cannot open a window: SDL2 cannot be loaded ("},
+        {"libSDL2-2.0.so.0",
+         {"--screenshot", "shot.png"},
+         1,
+         "cannot make an offscreen picture: SDL2 cannot be loaded ("},
+        {"libSDL2_ttf-2.0.so.0",
+         {"--screenshot", "shot.png"},
+         0,
+         "text is not drawn: SDL_ttf cannot be loaded ("},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.brokenLibrary) + " " + c.args.front());
+        // A file by the library's name that is no library: the loader finds it first and fails.
+        const std::string libraries = e2e::FreshDataDir();
+        std::ofstream(libraries + "/" + c.brokenLibrary) << "not a library";
+        const std::string dir = e2e::FreshDataDir();
+        std::vector<std::string> args = {"--state-json", "--data-dir", dir};
+        for (const std::string& arg : c.args) {
+            args.push_back(arg == "shot.png" ? dir + "/shot.png" : arg);
+        }
+        e2e::RunOptions options;
+        options.set = {{"LD_LIBRARY_PATH", libraries}};
+        const auto run = e2e::RunGame(args, options);
+        EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+        if (c.message == nullptr) {
+            const auto state = nlohmann::json::parse(run.out);
+            EXPECT_EQ(state["activeScene"]["name"], "TitleScene");
+            EXPECT_EQ(state["log"]["errors"], 0) << run.err;
+        } else {
+            EXPECT_NE(run.err.find(c.message), std::string::npos) << run.err;
+            EXPECT_NE(run.err.find(libraries + "/" + c.brokenLibrary), std::string::npos)
+                << run.err;
+        }
+    }
+}
+
 // A signal ends the run at the end of its frame: the saved data, the screenshot and the summary
 // are written, and the status says which signal it was.
 TEST(StartupTest, QuitSignalsEndTheRunCleanly) {
