@@ -12,7 +12,9 @@ SharedLibraries::SharedLibraries(std::string name, std::vector<std::string> sona
 void SharedLibraries::Load() {
     std::call_once(_loaded, [this] {
         for (const std::string& soname : _sonames) {
-            void* handle = dlopen(soname.c_str(), RTLD_NOW | RTLD_LOCAL);
+            // Bound as their functions are first called, as for a library the program is
+            // linked with: binding all of them now would cost a window's start-up milliseconds.
+            void* handle = dlopen(soname.c_str(), RTLD_LAZY | RTLD_LOCAL);
             if (handle == nullptr) {
                 const char* why = dlerror();
                 _error = _name + " cannot be loaded (" + (why != nullptr ? why : soname) + ")";
