@@ -150,6 +150,11 @@ bool Resources::SetRoot(const std::filesystem::path& root) {
         Log::Error("resource folder not found: " + root.string());
         return false;
     }
+    // The iterator's paths are the root as given, a separator and the path below it: the names
+    // are cut from that text (taking the paths apart, as lexically_relative, stem and extension
+    // do, costs more than the rest of the walk).
+    const std::string& rootText = root.native();
+    const std::size_t below = rootText.size() + (rootText.ends_with('/') ? 0 : 1);
     for (auto it = std::filesystem::recursive_directory_iterator(
              root, std::filesystem::directory_options::skip_permission_denied, ec);
          !ec && it != std::filesystem::recursive_directory_iterator(); it.increment(ec)) {
@@ -158,11 +163,18 @@ bool Resources::SetRoot(const std::filesystem::path& root) {
         }
         ResourceFile file;
         file.path = it->path();
-        // The iterator's paths start with the root as given: the rest is the relative path
-        // (std::filesystem::relative would resolve every folder on the way, for every file).
-        file.relative = file.path.lexically_relative(root).generic_string();
-        file.name = it->path().stem().string();
-        file.extension = ToLowerAscii(it->path().extension().string());
+        const std::string& full = file.path.native();
+        file.relative = full.size() > below && full.starts_with(rootText)
+                            ? full.substr(below)
+                            : file.path.lexically_relative(root).generic_string();
+        // As std::filesystem reads a file name: the extension starts at its last dot, unless
+        // that dot begins the name (".hidden" has none).
+        const std::string_view fileName =
+            std::string_view(file.relative).substr(file.relative.rfind('/') + 1);
+        const std::size_t dot = fileName.rfind('.');
+        const bool hasExtension = dot != std::string_view::npos && dot > 0;
+        file.name = std::string(hasExtension ? fileName.substr(0, dot) : fileName);
+        file.extension = hasExtension ? ToLowerAscii(fileName.substr(dot)) : std::string();
         state.files.push_back(std::move(file));
     }
     // Sorted by the lower-case path, each made once.
