@@ -1,8 +1,15 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <string>
+#include <vector>
+
 #include "engine/core/Random.h"
 #include "engine/core/Resources.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -49,6 +56,35 @@ TEST_F(ResourcesTest, TypedLoadersChooseByExtension) {
     });
     EXPECT_NE(Resources::Load<Blob>("Csv/Another"), nullptr);
     EXPECT_EQ(Resources::Load<Blob>("Stage/Stage_001"), nullptr) << ".txt is not this loader's";
+}
+
+// Each file's relative path, name and extension read as std::filesystem reads them, whether the
+// root is given with a trailing separator or not.
+TEST_F(ResourcesTest, FileNamesAndExtensionsAreReadAsTheFileSystemLibraryReadsThem) {
+    testing_support::TempDirectory dir;
+    const std::vector<std::string> files = {
+        "Sub/Deep/Mixed.Case.PNG", "Sub/.hidden", "noext", "trailing.",
+        "Sub/.dotted.Json",        "plain.txt"};
+    for (const std::string& file : files) {
+        dir.Write(file, "x");
+    }
+    for (const std::string& root : {dir.Path().string(), dir.Path().string() + "/"}) {
+        SCOPED_TRACE(root);
+        ASSERT_TRUE(Resources::SetRoot(root));
+        const auto found = Resources::FilesIn("");
+        ASSERT_EQ(found.size(), files.size());
+        for (const engine::ResourceFile* file : found) {
+            SCOPED_TRACE(file->relative);
+            EXPECT_NE(std::find(files.begin(), files.end(), file->relative), files.end());
+            const std::filesystem::path path(file->relative);
+            EXPECT_EQ(file->name, path.stem().string());
+            std::string extension = path.extension().string();
+            std::transform(extension.begin(), extension.end(), extension.begin(),
+                           [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+            EXPECT_EQ(file->extension, extension);
+            EXPECT_EQ(file->path, dir.Path() / file->relative);
+        }
+    }
 }
 
 TEST_F(ResourcesTest, MissingRootIsReported) {
