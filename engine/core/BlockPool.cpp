@@ -35,10 +35,10 @@ BlockPool& BlockPool::Objects() {
 void* BlockPool::Allocate(std::size_t size) {
     assert(size > 0 && size <= kMaxBlock && "Larger blocks come from the heap");
     const std::size_t c = ClassOf(size);
-    if (_free[c] == nullptr) {
-        Refill(c);
-    }
     FreeBlock* block = _free[c];
+    if (block == nullptr) {
+        return Carve(c);
+    }
     POOL_UNPOISON(block, (c + 1) * kGranule);
     _free[c] = block->next;
     return block;
@@ -55,19 +55,22 @@ void BlockPool::Free(void* block, std::size_t size) {
     POOL_POISON(block, (c + 1) * kGranule);
 }
 
-void BlockPool::Refill(std::size_t sizeClass) {
+void* BlockPool::Carve(std::size_t sizeClass) {
     const std::size_t blockBytes = (sizeClass + 1) * kGranule;
-    auto slab = std::make_unique_for_overwrite<std::byte[]>(kSlabBytes);
-    std::byte* base = slab.get();
-    const std::size_t count = kSlabBytes / blockBytes;
-    // Linked in address order, so that a fresh run of objects lies side by side.
-    for (std::size_t i = count; i-- > 0;) {
-        auto* block = reinterpret_cast<FreeBlock*>(base + i * blockBytes);
-        block->next = _free[sizeClass];
-        _free[sizeClass] = block;
+    Fresh& fresh = _fresh[sizeClass];
+    if (static_cast<std::size_t>(fresh.end - fresh.next) < blockBytes) {
+        auto slab = std::make_unique_for_overwrite<std::byte[]>(kSlabBytes);
+        POOL_POISON(slab.get(), kSlabBytes);
+        fresh.next = slab.get();
+        fresh.end = slab.get() + kSlabBytes;
+        _slabs.push_back(std::move(slab));
     }
-    POOL_POISON(base, kSlabBytes);
-    _slabs.push_back(std::move(slab));
+    // In address order, so that a fresh run of objects lies side by side; a page of the slab is
+    // first touched when a block on it is handed out.
+    std::byte* block = fresh.next;
+    fresh.next += blockBytes;
+    POOL_UNPOISON(block, blockBytes);
+    return block;
 }
 
 }  // namespace engine

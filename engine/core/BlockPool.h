@@ -16,11 +16,11 @@
 namespace engine {
 
 // Memory blocks of a few fixed sizes (multiples of 16 bytes up to kMaxBlock), carved from large
-// slabs and kept on a free list per size when given back, newest first. Game objects and
-// components come from here: making and freeing them then never reaches the general heap, whose
-// merging of freed neighbours costs cache misses that grow with the number of objects, and a
-// freed block is the next one handed out (still in the cache). Slabs are kept for reuse, never
-// returned. Single-threaded, like the rest of the engine.
+// slabs as they are asked for and kept on a free list per size when given back, newest first. Game
+// objects and components come from here: making and freeing them then never reaches the general
+// heap, whose merging of freed neighbours costs cache misses that grow with the number of objects,
+// and a freed block is the next one handed out (still in the cache). Slabs are kept for reuse,
+// never returned. Single-threaded, like the rest of the engine.
 class BlockPool {
 public:
     static constexpr std::size_t kGranule = 16;
@@ -53,9 +53,18 @@ private:
     static constexpr std::size_t kClasses = kMaxBlock / kGranule;
     static constexpr std::size_t kSlabBytes = 64 * 1024;
 
-    void Refill(std::size_t sizeClass);
+    // A block never handed out yet, cut from the class's newest slab (a new one when it is used
+    // up).
+    void* Carve(std::size_t sizeClass);
+
+    // What is left of a class's newest slab.
+    struct Fresh {
+        std::byte* next = nullptr;
+        std::byte* end = nullptr;
+    };
 
     FreeBlock* _free[kClasses] = {};
+    Fresh _fresh[kClasses] = {};
     std::vector<std::unique_ptr<std::byte[]>> _slabs;
 };
 
