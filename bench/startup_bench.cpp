@@ -1,9 +1,9 @@
 // Start-up time and peak memory: from exec to the first presented frame of the title scene, for
 // the game headless and windowed (under Xvfb, started here when there is no display), beside a
 // bare SDL2 program that opens the same window, loads one font and presents one frame. Each is run
-// 10 times, the three in turn; the benchmark prints the median and worst time, the median peak
-// memory, and the ratios to the bare program. Goals: headless under 15 ms; windowed at most 1.2 x
-// the bare program's time and 1.25 x its peak memory.
+// 10 times, the three in turn (each round starting one later); the benchmark prints the median and
+// worst time, the median peak memory, and the ratios to the bare program. Goals: headless under 15
+// ms; windowed at most 1.2 x the bare program's time and 1.25 x its peak memory.
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -171,14 +171,17 @@ int main(int argc, char** argv) {
                          {other, "--headless", "--startup-probe", "3", "--data-dir", dataDir}};
     Series otherWindowed{"other game, windowed",
                          {other, "--startup-probe", "3", "--data-dir", dataDir}};
+    std::vector<Series*> turns = {&headlessRuns, &bareRuns, &windowedRuns};
+    if (!other.empty()) {
+        turns.insert(turns.end(), {&otherHeadless, &otherWindowed});
+    }
     const pid_t xvfb = EnsureDisplay();
+    // Each round starts one program later, so that each follows every other equally often: a
+    // windowed run right after another pays for the X server still tearing the last one down
+    // (about a tenth more, for the same program, when the order is fixed).
     for (int i = 0; i < runs; ++i) {
-        headlessRuns.Run();
-        bareRuns.Run();
-        windowedRuns.Run();
-        if (!other.empty()) {
-            otherHeadless.Run();
-            otherWindowed.Run();
+        for (std::size_t t = 0; t < turns.size(); ++t) {
+            turns[(t + static_cast<std::size_t>(i)) % turns.size()]->Run();
         }
     }
     if (xvfb > 0) {
