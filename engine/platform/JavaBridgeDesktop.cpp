@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/platform/JavaBridge.h"
+#include "engine/platform/SdlLibraries.h"
 
 namespace engine {
 namespace {
@@ -33,7 +34,8 @@ const T* ArgAs(std::span<const JavaArg> args, std::size_t i) {
 }
 
 // The rumble of the first connected game controller. Nothing is opened in a run without a window
-// (tests, headless tools): there the vibrator stays silent and costs nothing.
+// (tests, headless tools): there the vibrator stays silent and costs nothing (SDL is not even
+// loaded for it).
 class ControllerRumble {
 public:
     ~ControllerRumble() {
@@ -52,7 +54,7 @@ public:
 
 private:
     SDL_GameController* Controller() {
-        if (SDL_WasInit(SDL_INIT_VIDEO) == 0) {
+        if (!SdlIsLoaded() || SDL_WasInit(SDL_INIT_VIDEO) == 0) {
             return nullptr;
         }
         if (SDL_WasInit(SDL_INIT_GAMECONTROLLER) == 0 &&

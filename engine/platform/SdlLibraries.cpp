@@ -2,6 +2,8 @@
 
 #include <SDL.h>
 
+#include <atomic>
+
 namespace engine {
 
 #if defined(SLINGCLIMB_ANDROID)
@@ -10,7 +12,17 @@ std::string SdlLoadError() {
     return {};  // linked with the program
 }
 
+bool SdlIsLoaded() {
+    return true;
+}
+
 #else
+
+namespace {
+
+std::atomic<bool> sdlLoaded{false};
+
+}  // namespace
 
 // Never destroyed: a forwarder may still be called while the program's statics are torn down.
 SharedLibraries& Sdl() {
@@ -21,6 +33,7 @@ SharedLibraries& Sdl() {
         if (auto setHint = libraries->FindFunction<decltype(&SDL_SetHint)>("SDL_SetHint")) {
             setHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
         }
+        sdlLoaded = libraries->Error().empty();
         return libraries;
     }();
     return *sdl;
@@ -39,6 +52,10 @@ SharedLibraries& SdlImage() {
 
 std::string SdlLoadError() {
     return Sdl().Error();
+}
+
+bool SdlIsLoaded() {
+    return sdlLoaded;
 }
 
 void ReportMissing(SharedLibraries& libraries) {

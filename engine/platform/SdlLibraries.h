@@ -20,6 +20,10 @@ SharedLibraries& SdlImage();
 // Why SDL2 cannot be loaded; empty when it is (or where the engine is linked with it).
 std::string SdlLoadError();
 
+// Whether SDL2 has been loaded, without loading it: false in a run that has called none of its
+// functions (a headless one), where nothing of SDL can have been started.
+bool SdlIsLoaded();
+
 // Sets SDL's error to why `libraries` cannot be loaded and returns `failure`: the result of a
 // function of SDL_ttf or SDL_image that is not there.
 void ReportMissing(SharedLibraries& libraries);

@@ -109,6 +109,21 @@ TEST(StartupTest, OnlyRunsThatDrawLoadSdlAndAMissingLibraryNamesItself) {
     }
 }
 
+// Not even a climb loads them headless (the vibrator asks SDL about game controllers only once
+// SDL is loaded): the dynamic loader, asked to list what it loads, names none of them.
+TEST(StartupTest, AHeadlessClimbLoadsNoWindowLibrary) {
+    e2e::RunOptions options;
+    options.set = {{"LD_DEBUG", "files"}};
+    const auto run = e2e::RunGame(
+        {"--headless", "--autoplay", "--frames", "600", "--data-dir", e2e::FreshDataDir()},
+        options);
+    ASSERT_EQ(run.exitCode, 0);
+    ASSERT_NE(run.err.find("file=libsqlite3.so"), std::string::npos) << "the loader lists files";
+    for (const char* library : {"file=libSDL2", "file=libX11"}) {
+        EXPECT_EQ(run.err.find(library), std::string::npos) << library;
+    }
+}
+
 // A signal ends the run at the end of its frame: the saved data, the screenshot and the summary
 // are written, and the status says which signal it was.
 TEST(StartupTest, QuitSignalsEndTheRunCleanly) {
