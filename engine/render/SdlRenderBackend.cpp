@@ -105,6 +105,14 @@ void SdlRenderBackend::ContentLost() {
     _barFrames = kBarFrames;
 }
 
+void SdlRenderBackend::TexturesLost() {
+    for (auto& [key, cached] : _textures) {
+        SDL_DestroyTexture(cached.texture);
+    }
+    _textures.clear();
+    ContentLost();
+}
+
 std::string SdlRenderBackend::RendererName() const {
     SDL_RendererInfo info;
     if (SDL_GetRendererInfo(_renderer, &info) != 0) {
@@ -195,6 +203,8 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::Upload(const std::shared_ptr<
     cached.source = texture;
     cached.revision = texture->Revision();
     cached.opaque = AllOpaque(texture->Pixels());
+    // The device has the picture now: a file's pixels need not stay in memory as well.
+    texture->ReleasePixels();
     return &cached;
 }
 

@@ -28,6 +28,9 @@ public:
     // The window's picture is gone (the renderer's targets were reset, or the window was exposed):
     // the next frames draw everything again, letterbox bars included.
     void ContentLost();
+    // The device lost its textures as well (it was reset): each is made and uploaded again at its
+    // next draw, a file's picture decoded again from its file.
+    void TexturesLost();
     void SetPresentEnabled(bool present) { _present = present; }
     std::string RendererName() const;
 

@@ -92,16 +92,39 @@ struct Texture::FilePixels {
 Texture::Texture(int width, int height, std::filesystem::path source, std::string name)
     : _width(width), _height(height), _name(std::move(name)) {
     _filePixels = std::make_shared<FilePixels>();
-    _filePixels->source = std::move(source);
+    _filePixels->source = source;
     _filePixels->size = {width, height};
+    _source = std::move(source);
+    _fileRevision = _revision;
+}
+
+void Texture::Preload() const {
+    if (_filePixels && !_released) {
+        TakeFilePixels();
+    }
+}
+
+bool Texture::ReleasePixels() {
+    if (_filePixels || _fileRevision != _revision || _source.empty()) {
+        return false;
+    }
+    auto file = std::make_shared<FilePixels>();
+    file->source = _source;
+    file->size = {_width, _height};
+    _filePixels = std::move(file);
+    std::vector<std::uint8_t>().swap(_pixels);
+    _released = true;
+    return true;
 }
 
 void Texture::TakeFilePixels() const {
     const std::shared_ptr<FilePixels> file = std::move(_filePixels);
+    _released = false;
     file->Decode();
     std::lock_guard lock(file->mutex);
     if (!file->error.empty()) {
         LogLoadError(file->source, file->error);
+        _fileRevision = 0;  // the stand-in is not the file's picture
         _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0);
         return;
     }
@@ -133,8 +156,26 @@ TextureDecodeAhead::~TextureDecodeAhead() {
     }
 }
 
+void TextureDecodeAhead::ReleaseUnused() {
+    _stop = true;
+    if (_thread.joinable()) {
+        _thread.join();
+    }
+    for (const auto& file : _work) {
+        // Only this list holds a picture's pixels once its texture has taken them (or gone).
+        if (file.use_count() > 1) {
+            std::lock_guard lock(file->mutex);
+            file->decoded = false;
+            file->error.clear();
+            std::vector<std::uint8_t>().swap(file->pixels);
+        }
+    }
+    _work.clear();
+}
+
 void Texture::Resize(int width, int height) {
     _filePixels.reset();
+    _released = false;
     _width = std::max(0, width);
     _height = std::max(0, height);
     _pixels.assign(static_cast<std::size_t>(_width) * static_cast<std::size_t>(_height) * 4, 0);

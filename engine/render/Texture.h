@@ -15,7 +15,8 @@ namespace engine {
 // textures). Always held by shared_ptr: sprites, images and the device cache share it. A picture
 // loaded from a PNG file knows its size at once and decodes its pixels on their first use (the
 // first draw), so that pictures nothing draws (every picture of a headless run) cost no decoding
-// and no memory.
+// and no memory; once a graphics device holds a copy, the pixels go back to the file (while they
+// are still the file's) and are decoded again only if they are used again.
 class Texture {
 public:
     Texture(int width, int height, std::string name = {});
@@ -46,13 +47,26 @@ public:
         DecodeIfPending();
         return _pixels;
     }
-    void MarkChanged() { ++_revision; }
+    void MarkChanged() {
+        ++_revision;
+        _fileRevision = 0;  // the pixels are no longer the file's
+    }
     std::uint64_t Revision() const { return _revision; }
     // The pixel at (x, y) (top-left origin) as 0xRRGGBBAA; 0 outside.
     std::uint32_t PixelAt(int x, int y) const;
 
     // Changes the size; the pixels become transparent black.
     void Resize(int width, int height);
+
+    // Decodes the pixels now if a first upload will need them: a picture whose pixels are
+    // decoded, or held by a graphics device, is left alone. For pictures about to be shown in the
+    // middle of play.
+    void Preload() const;
+    // A graphics device has the pixels: when they are the file's as decoded (not written since),
+    // they are let go and read from the file again at their next use. Returns whether they were.
+    bool ReleasePixels();
+    // Whether the pixels are in memory (false: still, or again, only in the file).
+    bool PixelsInMemory() const { return !_filePixels; }
 
 private:
     friend class TextureDecodeAhead;
@@ -74,6 +88,11 @@ private:
     // taken into _pixels at their first use.
     mutable std::shared_ptr<FilePixels> _filePixels;
     std::uint64_t _revision = 1;
+    // The revision whose pixels are the file's (0: none, or no file), and whether a device holds
+    // them while they are back in the file.
+    std::filesystem::path _source;  // the file the pixels come from (empty: none)
+    mutable std::uint64_t _fileRevision = 0;
+    mutable bool _released = false;
 };
 
 // Decodes pictures' pixels on a thread of its own, in the order given, ahead of their first use:
@@ -85,6 +104,9 @@ class TextureDecodeAhead {
 public:
     explicit TextureDecodeAhead(const std::vector<std::shared_ptr<Texture>>& textures);
     ~TextureDecodeAhead();
+    // Stops decoding, and the pictures decoded that nothing has used yet go back to their files
+    // (the memory is freed; their first use decodes them again).
+    void ReleaseUnused();
     TextureDecodeAhead(const TextureDecodeAhead&) = delete;
     TextureDecodeAhead& operator=(const TextureDecodeAhead&) = delete;
 

@@ -93,7 +93,7 @@ void DecodeScenePictures() {
     }
     auto decode = [](const std::shared_ptr<engine::Sprite>& sprite) {
         if (sprite && sprite->GetTexture()) {
-            static_cast<void>(sprite->GetTexture()->Pixels());
+            sprite->GetTexture()->Preload();
         }
     };
     engine::Engine::Current().VisitLoadedObjects(true, [&](engine::GameObject& object) {

@@ -96,7 +96,7 @@ void PlayerController::Initialize() {
                                        &_landSpriteList, &_fallSpriteList}) {
             for (const auto& sprite : *list) {
                 if (sprite && sprite->GetTexture()) {
-                    static_cast<void>(sprite->GetTexture()->Pixels());
+                    sprite->GetTexture()->Preload();
                 }
             }
         }
