@@ -1,5 +1,6 @@
 #include "engine/host/Host.h"
 
+#include <chrono>
 #include <memory>
 #include <string>
 
@@ -30,6 +31,9 @@ namespace {
 
 constexpr long long kMinWindowSide = 64;
 constexpr long long kMaxWindowSide = 4096;
+// A start-up that reaches its steady scene sooner shows nothing before it: a blank window for
+// less than this goes unnoticed, and drawing loading frames would only delay the scene.
+constexpr std::chrono::milliseconds kFirstStartupPictureAfter{100};
 
 // What Open made for the run, between Open and the end of Run (or Close): the picture of a
 // screenshot run, the decoding of the pictures shown first. An engine torn down without either
@@ -122,7 +126,20 @@ bool Host::Open(Engine& engine, const HostOptions& options) {
         if (!engine.GetSystem<WindowSystem>().Open(window)) {
             return false;
         }
-        engine.GetSystem<WindowSystem>().SetVSyncHeld(true);  // until the start-up is shown
+        // The steady scene is up when its first frame begins: the scene is active and no load
+        // is under way. The pictures decoded ahead that the start-up did not show (its loading
+        // screen's, when it was quick) go back to their files before that frame is drawn.
+        engine.GetSystem<WindowSystem>().HoldStartup(
+            kFirstStartupPictureAfter, [&engine, steadyScene = options.steadyScene] {
+                const Scene* active = SceneManager::GetActiveScene();
+                const bool steady = !engine.IsLoadingScenes() && active != nullptr &&
+                                    (steadyScene < 0 || active->GetBuildIndex() == steadyScene);
+                if (steady && State().decodeAhead) {
+                    State().decodeAhead->ReleaseUnused();
+                    State().decodeAhead.reset();
+                }
+                return steady;
+            });
         engine.GetSystem<AudioSystem>().OpenDevice();
         engine.SetClock(std::make_unique<SteadyFrameClock>());
     }
@@ -134,20 +151,6 @@ int Host::Run(Engine& engine, const HostOptions& options) {
     loop.maxFrames = options.frames;
     loop.paceFrames = !options.screenshot && !options.headless;
     loop.afterFrame = options.afterFrame;
-    if (WindowSystem& window = engine.GetSystem<WindowSystem>(); window.IsOpen()) {
-        // The start-up's loading frames go out as fast as they are made (a refresh each would add
-        // up); vsync as set applies from the steady scene's first presented frame on.
-        loop.afterFrame = [&engine, &window, steadyScene = options.steadyScene,
-                           after = options.afterFrame, held = true]() mutable {
-            if (held && !engine.IsLoadingScenes() &&
-                (steadyScene < 0 ||
-                 SceneManager::GetActiveScene()->GetBuildIndex() == steadyScene)) {
-                window.SetVSyncHeld(false);
-                held = false;
-            }
-            return !after || after();
-        };
-    }
     RunMainLoop(engine, loop);
     int exitCode = 0;
     if (Offscreen() && !Offscreen()->SavePng(*options.screenshot)) {

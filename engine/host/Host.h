@@ -23,8 +23,9 @@ struct HostOptions {
     // in runs that draw, they are read while the window opens and decoded on a thread of their
     // own, ready for their first draw.
     std::vector<std::string> picturesShownFirst;
-    // The window presents the start-up's frames without waiting for vsync until this scene (build
-    // index) has presented its first frame; -1: until the first frame no scene load is part of.
+    // The start-up's frames run until this scene (build index) begins its first frame; -1: until
+    // the first frame no scene load is part of. The window presents them without waiting for
+    // vsync and draws none of them unless the start-up runs long (WindowSystem::HoldStartup).
     int steadyScene = -1;
 };
 

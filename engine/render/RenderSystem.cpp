@@ -85,24 +85,25 @@ void RenderSystem::Render() {
     _lastDrawCount = 0;
     _camerasDirty = true;
     SortCameras();
-    if (_backend != nullptr) {
+    RenderBackend* backend = _drawing ? _backend : nullptr;
+    if (backend != nullptr) {
         // The lowest camera's background fills the picture as it is cleared.
-        _backend->BeginFrame(_cameras.empty() ? Color::Black()
-                                              : _cameras.front()->GetBackgroundColor());
+        backend->BeginFrame(_cameras.empty() ? Color::Black()
+                                             : _cameras.front()->GetBackgroundColor());
     }
     // A camera's callbacks may enable or disable cameras: walk a snapshot by index.
     for (std::size_t i = 0; i < _cameras.size(); ++i) {
-        RenderCamera(*_cameras[i]);
+        RenderCamera(*_cameras[i], backend);
     }
     for (std::size_t i = 0; i < _overlays.size(); ++i) {
-        _overlays[i]->DrawOverlay(_backend);
+        _overlays[i]->DrawOverlay(backend);
     }
-    if (_backend != nullptr) {
-        _backend->EndFrame();
+    if (backend != nullptr) {
+        backend->EndFrame();
     }
 }
 
-void RenderSystem::RenderCamera(Camera& camera) {
+void RenderSystem::RenderCamera(Camera& camera, RenderBackend* backend) {
     Vector2 viewMin;
     Vector2 viewSize;
     camera.GetViewRect(viewMin, viewSize);
@@ -128,7 +129,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
         }
     }
     _lastDrawCount += _visible.size();
-    if (_backend == nullptr) {
+    if (backend == nullptr) {
         return;
     }
     std::sort(_visible.begin(), _visible.end(),
@@ -153,7 +154,7 @@ void RenderSystem::RenderCamera(Camera& camera) {
             quad.position[k] = {s.x, s.y};
         }
         r->GetTextureCorners(quad.uv);
-        _backend->DrawQuad(r->GetSprite()->GetTexture(), quad, r->GetColor());
+        backend->DrawQuad(r->GetSprite()->GetTexture(), quad, r->GetColor());
     }
 }
 

@@ -35,6 +35,11 @@ public:
     // Where the frame goes (not owned; nullptr: nowhere). The window or the offscreen host sets it.
     void SetBackend(RenderBackend* backend) { _backend = backend; }
     RenderBackend* GetBackend() const { return _backend; }
+    // While off, frames are made as in a headless run (the cameras still decide what they see and
+    // send OnWillRenderObject) but nothing is drawn or presented: the start-up's frames that
+    // nobody would see.
+    void SetDrawing(bool drawing) { _drawing = drawing; }
+    bool IsDrawing() const { return _drawing; }
 
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);
@@ -49,10 +54,11 @@ public:
     std::size_t LastFrameDrawCount() const { return _lastDrawCount; }
 
 private:
-    void RenderCamera(Camera& camera);
+    void RenderCamera(Camera& camera, RenderBackend* backend);
     void SortCameras();
 
     RenderBackend* _backend = nullptr;
+    bool _drawing = true;
     std::vector<Camera*> _cameras;
     bool _camerasDirty = false;
     std::vector<SpriteRenderer*> _renderers;

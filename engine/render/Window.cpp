@@ -41,6 +41,13 @@ struct WindowState {
     bool videoInit = false;
     bool vsync = false;      // what the options asked for
     bool vsyncHeld = false;  // presenting without waiting for the vertical blank for now
+    std::chrono::steady_clock::time_point openedAt;
+    // The start-up (see HoldStartup): whether a frame is steady, when its first picture is due,
+    // whether one was drawn, and whether this frame ends it.
+    std::function<bool()> startupSteady;
+    std::chrono::milliseconds firstPictureAfter{0};
+    bool startupDrawn = false;
+    bool startupEnds = false;
     // Full screen on a bare X server: a borderless window over the display, and the windowed
     // place to go back to.
     bool coveringDisplay = false;
@@ -166,6 +173,38 @@ void WindowSystem::SetVSyncHeld(bool held) {
     }
 }
 
+void WindowSystem::HoldStartup(std::chrono::milliseconds firstPictureAfter,
+                               std::function<bool()> steady) {
+    _state->startupSteady = std::move(steady);
+    _state->firstPictureAfter = firstPictureAfter;
+    _state->startupDrawn = false;
+    _state->startupEnds = false;
+    SetVSyncHeld(true);
+}
+
+bool WindowSystem::IsStartupHeld() const {
+    return static_cast<bool>(_state->startupSteady);
+}
+
+void WindowSystem::BeginStartupFrame() {
+    WindowState& s = *_state;
+    s.startupEnds = s.startupSteady();
+    if (!s.startupDrawn) {
+        s.startupDrawn =
+            s.startupEnds || std::chrono::steady_clock::now() - s.openedAt >= s.firstPictureAfter;
+    }
+    Engine::Current().GetSystem<RenderSystem>().SetDrawing(s.startupDrawn);
+}
+
+void WindowSystem::EndFrame() {
+    if (_state->startupEnds) {
+        _state->startupSteady = nullptr;
+        _state->startupEnds = false;
+        Engine::Current().GetSystem<RenderSystem>().SetDrawing(true);
+        SetVSyncHeld(false);
+    }
+}
+
 bool WindowSystem::Open(const WindowOptions& options) {
     // Touch must not also arrive as mouse events, nor the mouse as touches.
     SDL_SetHint(SDL_HINT_TOUCH_MOUSE_EVENTS, "0");
@@ -241,6 +280,7 @@ bool WindowSystem::Open(const WindowOptions& options) {
     _state->backend = std::make_unique<SdlRenderBackend>(_state->renderer);
     FitPicture();
     Engine::Current().GetSystem<RenderSystem>().SetBackend(_state->backend.get());
+    _state->openedAt = std::chrono::steady_clock::now();
     return true;
 }
 
@@ -311,6 +351,9 @@ void WindowSystem::BeginFrame() {
     SDL_GetRendererOutputSize(_state->renderer, &outW, &outH);
     if (outW != _state->fittedW || outH != _state->fittedH) {
         FitPicture();
+    }
+    if (_state->startupSteady) {
+        BeginStartupFrame();
     }
     _focus.OnFocusChanged(HasFocus());
     if (!_focus.IsPaused()) {
@@ -386,9 +429,13 @@ void WindowSystem::HandleEvent(const void* raw) {
             Application::Quit();
             break;
         case SDL_RENDER_TARGETS_RESET:
-        case SDL_RENDER_DEVICE_RESET:
             if (_state->backend) {
                 _state->backend->ContentLost();
+            }
+            break;
+        case SDL_RENDER_DEVICE_RESET:
+            if (_state->backend) {
+                _state->backend->TexturesLost();
             }
             break;
         case SDL_WINDOWEVENT:

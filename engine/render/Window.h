@@ -1,5 +1,7 @@
 #pragma once
 
+#include <chrono>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -38,9 +40,17 @@ public:
 
     // Opens the window; logs the reason and returns false when there is no display.
     bool Open(const WindowOptions& options);
-    // While held, frames are presented without waiting for the vertical blank (the loading frames
-    // of the start-up, which would otherwise wait one refresh each); released, the options apply.
-    void SetVSyncHeld(bool held);
+    // Ends each frame: the start-up ends after its steady frame.
+    void EndFrame() override;
+    // Treats the frames from now on as the start-up's, until a frame begins for which `steady`
+    // returns true (the first scene the player stays in is up): they are presented without
+    // waiting for the vertical blank (a refresh each would add up), and none is drawn until the
+    // start-up has taken `firstPictureAfter` since the window opened, so that a quick start-up
+    // shows the steady scene as its first picture while a slow one still shows its loading frames
+    // (every frame once the first is drawn). From the frame after the steady one, vsync applies as
+    // the options ask.
+    void HoldStartup(std::chrono::milliseconds firstPictureAfter, std::function<bool()> steady);
+    bool IsStartupHeld() const;
     bool IsOpen() const;
     // Handles the pending events (the host also calls it while the game is paused).
     void PumpEvents();
@@ -52,6 +62,9 @@ public:
 
 private:
     void FitPicture();
+    void SetVSyncHeld(bool held);
+    // Whether this frame is drawn, and whether it ends the start-up.
+    void BeginStartupFrame();
     void HandleEvent(const void* event);
     // Queues a pointer event for Input and remembers where it was.
     void QueuePointer(PointerEventType type, Vector2 at);
