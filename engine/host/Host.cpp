@@ -127,18 +127,21 @@ bool Host::Open(Engine& engine, const HostOptions& options) {
             return false;
         }
         // The steady scene is up when its first frame begins: the scene is active and no load
-        // is under way. The pictures decoded ahead that the start-up did not show (its loading
-        // screen's, when it was quick) go back to their files before that frame is drawn.
+        // is under way. Once that frame is drawn, the pictures decoded ahead that the start-up
+        // did not show (the loading screen's, when it was quick) go back to their files, before
+        // the present needs its memory.
         engine.GetSystem<WindowSystem>().HoldStartup(
-            kFirstStartupPictureAfter, [&engine, steadyScene = options.steadyScene] {
+            kFirstStartupPictureAfter,
+            [&engine, steadyScene = options.steadyScene] {
                 const Scene* active = SceneManager::GetActiveScene();
-                const bool steady = !engine.IsLoadingScenes() && active != nullptr &&
-                                    (steadyScene < 0 || active->GetBuildIndex() == steadyScene);
-                if (steady && State().decodeAhead) {
+                return !engine.IsLoadingScenes() && active != nullptr &&
+                       (steadyScene < 0 || active->GetBuildIndex() == steadyScene);
+            },
+            [] {
+                if (State().decodeAhead) {
                     State().decodeAhead->ReleaseUnused();
                     State().decodeAhead.reset();
                 }
-                return steady;
             });
         engine.GetSystem<AudioSystem>().OpenDevice();
         engine.SetClock(std::make_unique<SteadyFrameClock>());

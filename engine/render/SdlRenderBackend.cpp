@@ -311,6 +311,11 @@ void SdlRenderBackend::SetClip(const ScreenRect* clip) {
 
 void SdlRenderBackend::EndFrame() {
     SDL_RenderSetClipRect(_renderer, nullptr);
+    if (_beforePresent) {
+        const std::function<void()> work = std::move(_beforePresent);
+        _beforePresent = nullptr;
+        work();
+    }
     if (_present) {
         SDL_RenderPresent(_renderer);
     } else {

@@ -2,6 +2,7 @@
 
 // Internal to the engine: the SDL renderer behind RenderBackend. Game code never includes this.
 
+#include <functional>
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -32,6 +33,8 @@ public:
     // next draw, a file's picture decoded again from its file.
     void TexturesLost();
     void SetPresentEnabled(bool present) { _present = present; }
+    // Runs `work` once, when the next frame has been drawn and is about to be presented.
+    void SetBeforePresent(std::function<void()> work) { _beforePresent = std::move(work); }
     std::string RendererName() const;
 
     int Width() const override { return _width; }
@@ -65,6 +68,7 @@ private:
     SDL_Surface* _ownedSurface = nullptr;  // offscreen only
     bool _ownsRenderer = false;
     bool _present = true;
+    std::function<void()> _beforePresent;
     int _x = 0;
     int _y = 0;
     int _width = 0;

@@ -45,6 +45,7 @@ struct WindowState {
     // The start-up (see HoldStartup): whether a frame is steady, when its first picture is due,
     // whether one was drawn, and whether this frame ends it.
     std::function<bool()> startupSteady;
+    std::function<void()> startupSteadyDrawn;
     std::chrono::milliseconds firstPictureAfter{0};
     bool startupDrawn = false;
     bool startupEnds = false;
@@ -174,8 +175,9 @@ void WindowSystem::SetVSyncHeld(bool held) {
 }
 
 void WindowSystem::HoldStartup(std::chrono::milliseconds firstPictureAfter,
-                               std::function<bool()> steady) {
+                               std::function<bool()> steady, std::function<void()> steadyDrawn) {
     _state->startupSteady = std::move(steady);
+    _state->startupSteadyDrawn = std::move(steadyDrawn);
     _state->firstPictureAfter = firstPictureAfter;
     _state->startupDrawn = false;
     _state->startupEnds = false;
@@ -194,6 +196,10 @@ void WindowSystem::BeginStartupFrame() {
             s.startupEnds || std::chrono::steady_clock::now() - s.openedAt >= s.firstPictureAfter;
     }
     Engine::Current().GetSystem<RenderSystem>().SetDrawing(s.startupDrawn);
+    if (s.startupEnds && s.startupSteadyDrawn) {
+        s.backend->SetBeforePresent(std::move(s.startupSteadyDrawn));
+        s.startupSteadyDrawn = nullptr;
+    }
 }
 
 void WindowSystem::EndFrame() {

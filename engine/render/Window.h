@@ -47,9 +47,10 @@ public:
     // waiting for the vertical blank (a refresh each would add up), and none is drawn until the
     // start-up has taken `firstPictureAfter` since the window opened, so that a quick start-up
     // shows the steady scene as its first picture while a slow one still shows its loading frames
-    // (every frame once the first is drawn). From the frame after the steady one, vsync applies as
-    // the options ask.
-    void HoldStartup(std::chrono::milliseconds firstPictureAfter, std::function<bool()> steady);
+    // (every frame once the first is drawn). `steadyDrawn` runs once the steady frame is drawn,
+    // before it is presented. From the next frame on, vsync applies as the options ask.
+    void HoldStartup(std::chrono::milliseconds firstPictureAfter, std::function<bool()> steady,
+                     std::function<void()> steadyDrawn = {});
     bool IsStartupHeld() const;
     bool IsOpen() const;
     // Handles the pending events (the host also calls it while the game is paused).

@@ -9,6 +9,8 @@
 #include "engine/core/Screen.h"
 #include "engine/render/Camera.h"
 #include "engine/render/OffscreenTarget.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SdlRenderBackend.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
@@ -17,6 +19,7 @@
 #include "engine/ui/TextRasterizer.h"
 #include "engine/video/RenderTexture.h"
 #include "support/EngineFixture.h"
+#include "support/TempDirectory.h"
 
 namespace {
 
@@ -213,6 +216,34 @@ TEST_F(OffscreenRenderTest, OpaquePicturesCoverAndTranslucentOnesBlend) {
                 << std::hex << got;
         }
     }
+}
+
+// A file's picture leaves memory once the device holds it; when the device loses its textures
+// (a reset), the picture is read from its file again and drawn as before.
+TEST_F(OffscreenRenderTest, APictureDrawnFromItsFileComesBackAfterTheDeviceLosesIt) {
+    const auto backend = engine::SdlRenderBackend::CreateOffscreen(100, 100);
+    ASSERT_TRUE(backend);
+    auto& render = GetEngine().GetSystem<engine::RenderSystem>();
+    render.SetBackend(backend.get());
+    testing_support::TempDirectory temp;
+    const auto file = temp.Path() / "red.png";
+    ASSERT_TRUE(SolidTexture(100, 100, 0xff2000ff)->SavePng(file));
+    const auto picture = engine::Texture::LoadFile(file);
+    ASSERT_TRUE(picture);
+    auto& camera = GameObject::Create("cam").AddComponent<engine::Camera>();
+    camera.SetOrthographicSize(0.5f);
+    camera.SetBackgroundColor({0.0f, 0.0f, 1.0f, 1.0f});
+    GameObject::Create("sprite").AddComponent<engine::SpriteRenderer>().SetSprite(
+        std::make_shared<engine::Sprite>(picture, engine::PixelRect{0, 0, 100, 100}));
+
+    Frame();
+    EXPECT_EQ(backend->ReadFrame()->PixelAt(50, 50), 0xff2000ffu);
+    EXPECT_FALSE(picture->PixelsInMemory());
+    backend->TexturesLost();
+    Frame();
+    EXPECT_EQ(backend->ReadFrame()->PixelAt(50, 50), 0xff2000ffu);
+    EXPECT_FALSE(picture->PixelsInMemory()) << "uploaded again, and let go again";
+    render.SetBackend(nullptr);
 }
 
 }  // namespace

@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <png.h>
 
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "engine/render/Texture.h"
@@ -233,6 +235,69 @@ TEST_F(TextureFileTest, DecodingAheadGivesTheSamePixelsWhicheverComesFirst) {
         EXPECT_EQ(textures.back()->Pixels().size(), 64u * 48u * 4u);
         EXPECT_TRUE(LogsName(damaged));
     }
+}
+
+// Once a device holds a file's picture its pixels may go back to the file; used again, they are
+// the file's as before. Pixels that are not the file's (written, or a stand-in for a damaged file)
+// stay, and so do a picture's made in memory.
+TEST_F(TextureFileTest, ReleasedPixelsComeBackFromTheFileAndOnlyTheFilesAreReleased) {
+    Texture original(3, 2);
+    for (std::size_t i = 0; i < original.Pixels().size(); ++i) {
+        original.Pixels()[i] = static_cast<std::uint8_t>(40 + i);
+    }
+    const auto file = _temp.Path() / "picture.png";
+    ASSERT_TRUE(original.SavePng(file));
+
+    const auto texture = Texture::LoadFile(file);
+    ASSERT_TRUE(texture);
+    EXPECT_FALSE(texture->ReleasePixels()) << "not decoded yet: nothing to let go of";
+    EXPECT_EQ(texture->Pixels(), original.Pixels());
+    const std::uint64_t revision = texture->Revision();
+    EXPECT_TRUE(texture->ReleasePixels());
+    EXPECT_FALSE(texture->PixelsInMemory());
+    texture->Preload();
+    EXPECT_FALSE(texture->PixelsInMemory()) << "a device holds them: preloading leaves them";
+    EXPECT_EQ(texture->Pixels(), original.Pixels());
+    EXPECT_EQ(texture->Revision(), revision) << "the same picture: nothing to upload again";
+
+    texture->Pixels()[0] = 1;
+    texture->MarkChanged();
+    EXPECT_FALSE(texture->ReleasePixels()) << "written: only memory holds these pixels";
+    EXPECT_EQ(texture->Pixels()[0], 1);
+    EXPECT_FALSE(original.ReleasePixels()) << "made in memory";
+
+    _temp.Write("damaged.png", "not a picture either");
+    const auto pending = Texture::LoadFile(file);
+    std::filesystem::copy_file(_temp.Path() / "damaged.png", file,
+                               std::filesystem::copy_options::overwrite_existing);
+    pending->Preload();
+    EXPECT_TRUE(pending->PixelsInMemory()) << "preloading decodes a picture never decoded";
+    EXPECT_TRUE(LogsName(file));
+    EXPECT_FALSE(pending->ReleasePixels()) << "the transparent stand-in is not the file's";
+}
+
+// Pictures decoded ahead that nothing used go back to their files when asked; those used keep
+// their pixels.
+TEST_F(TextureFileTest, PicturesDecodedAheadButUnusedGoBackToTheirFiles) {
+    Texture first(2, 2);
+    first.Pixels()[3] = 255;
+    Texture second(2, 2);
+    second.Pixels()[7] = 200;
+    const auto used = _temp.Path() / "used.png";
+    const auto unused = _temp.Path() / "unused.png";
+    ASSERT_TRUE(first.SavePng(used));
+    ASSERT_TRUE(first.SavePng(unused));
+    const auto usedTexture = Texture::LoadFile(used);
+    const auto unusedTexture = Texture::LoadFile(unused);
+    engine::TextureDecodeAhead ahead({usedTexture, unusedTexture});
+    EXPECT_EQ(usedTexture->Pixels(), first.Pixels());
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));  // the second is decoded too
+    ahead.ReleaseUnused();
+    // Both files change: only the picture that went back to its file shows it.
+    ASSERT_TRUE(second.SavePng(used));
+    ASSERT_TRUE(second.SavePng(unused));
+    EXPECT_EQ(usedTexture->Pixels(), first.Pixels());
+    EXPECT_EQ(unusedTexture->Pixels(), second.Pixels());
 }
 
 }  // namespace

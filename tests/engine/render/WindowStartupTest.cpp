@@ -29,6 +29,8 @@ class WindowStartupTest : public testing_support::EngineTest {
 protected:
     static constexpr std::uint64_t kSteadyFrame = 4;
 
+    std::vector<std::uint64_t> steadyDrawnIn;  // the frames steadyDrawn ran in
+
     bool OpenHeld(std::chrono::milliseconds firstPictureAfter) {
         engine::WindowOptions options;
         options.vsync = true;
@@ -37,8 +39,9 @@ protected:
         if (!window.Open(options)) {
             return false;
         }
-        window.HoldStartup(firstPictureAfter,
-                           [] { return engine::Time::FrameCount() >= kSteadyFrame; });
+        window.HoldStartup(
+            firstPictureAfter, [] { return engine::Time::FrameCount() >= kSteadyFrame; },
+            [this] { steadyDrawnIn.push_back(engine::Time::FrameCount()); });
         return true;
     }
 };
@@ -63,6 +66,7 @@ TEST_F(WindowStartupTest, AQuickStartupDrawsNothingBeforeItsSteadyFrame) {
     }
     EXPECT_TRUE(held[kSteadyFrame - 1]);
     EXPECT_FALSE(held[kSteadyFrame]) << "the start-up ends with its steady frame";
+    EXPECT_EQ(steadyDrawnIn, std::vector<std::uint64_t>{kSteadyFrame}) << "once, as it is drawn";
 }
 
 TEST_F(WindowStartupTest, ASlowStartupDrawsEveryFrameOnceItsFirstPictureIsDue) {
