@@ -224,19 +224,19 @@ std::vector<TextLineRuns> TextRasterizer::Layout(const std::vector<TextRun>& run
             width = 0.0f;
             continue;
         }
-        const float w = MeasureWidth(piece.text, pixelSize, face);
-        // The trailing spaces of a word may hang over the edge.
-        std::string_view word = piece.text;
-        while (!word.empty() && word.back() == ' ') {
-            word.remove_suffix(1);
-        }
-        const float wordWidth = MeasureWidth(word, pixelSize, face);
-        if (maxWidth > 0.0f && width > 0.0f && width + wordWidth > maxWidth + 0.5f) {
-            lines.emplace_back();
-            width = 0.0f;
+        if (maxWidth > 0.0f) {
+            // The trailing spaces of a word may hang over the edge.
+            std::string_view word = piece.text;
+            while (!word.empty() && word.back() == ' ') {
+                word.remove_suffix(1);
+            }
+            if (width > 0.0f && width + MeasureWidth(word, pixelSize, face) > maxWidth + 0.5f) {
+                lines.emplace_back();
+                width = 0.0f;
+            }
+            width += MeasureWidth(piece.text, pixelSize, face);
         }
         AppendToLine(lines.back(), piece);
-        width += w;
     }
     return lines;
 }
