@@ -62,7 +62,8 @@ void AudioSource::SetTime(float seconds) {
     if (std::isnan(seconds)) {
         return;  // a NaN position would never reach the clip's end
     }
-    const double length = _clip ? _clip->GetLength() : 0.0;
+    // The start needs no length (which may have to be read from the file).
+    const double length = _clip && seconds > 0.0f ? _clip->GetLength() : 0.0;
     _time = std::clamp(static_cast<double>(seconds), 0.0, length);
     if (_state != State::Stopped && _voice != 0) {
         StartVoice();  // seek: restart the voice at the new position
