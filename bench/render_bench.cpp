@@ -8,8 +8,9 @@
 //
 //   build/release/bench/render_bench [--frames N] [--rounds N] [--only CASE]
 //
-// Each case alternates the engine and the bare loop for the given rounds (frames split evenly),
-// so that a busy moment of the machine hits both alike; --only runs one case (default, software,
+// So that a busy moment of the machine hits both alike, the sprite cases alternate the engine and
+// the bare loop for the given rounds (frames split evenly), and the title cases run both at once
+// in two windows, an engine frame then a bare one. --only runs one case (default, software,
 // title, title-lb), for profiling.
 #include <SDL.h>
 #include <SDL_ttf.h>
@@ -48,21 +49,6 @@ constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr int kWarmup = 30;
 constexpr const char* kFont = "/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf";
-
-// Times `frames` frames after a warm-up, in milliseconds each.
-template <class F>
-std::vector<double> TimeFrames(int frames, F&& frame) {
-    std::vector<double> times;
-    for (int f = 0; f < frames + kWarmup; ++f) {
-        const auto start = Clock::now();
-        frame();
-        const double ms = std::chrono::duration<double, std::milli>(Clock::now() - start).count();
-        if (f >= kWarmup) {
-            times.push_back(ms);
-        }
-    }
-    return times;
-}
 
 // Four 64 x 64 pictures: a coloured disc on transparency, like character frames.
 std::vector<std::uint8_t> DiscPixels(int index) {
@@ -196,17 +182,126 @@ SDL_FRect TitleLabelRect(int i, float w, float h) {
     return {(static_cast<float>(kWidth) - w) / 2.0f, 600.0f + 110.0f * static_cast<float>(i), w, h};
 }
 
-// The window the engine opened (the only one while an engine run lasts).
-SDL_Window* OnlyWindow() {
+// The title's content drawn by the engine and by a bare SDL2 loop, each in a window of its own
+// and both open at once, frame for frame: an engine frame, then a bare one, so that whatever the
+// machine is doing at the time hits both alike. The windows stand side by side (neither hides
+// part of the other), the bare one is opened first so that the engine's keeps the focus, and
+// `windowWidth` wider than the picture letterboxes it: the engine by its viewport, the bare loop
+// by SDL's logical size.
+class BareTitle {
+public:
+    explicit BareTitle(int windowWidth) {
+        SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
+        if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+            std::fprintf(stderr, "bare: %s\n", SDL_GetError());
+            return;
+        }
+        _video = true;
+        _window = SDL_CreateWindow("bare", kBareX, SDL_WINDOWPOS_CENTERED, windowWidth, kHeight,
+                                   SDL_WINDOW_ALLOW_HIGHDPI);
+        if (_window != nullptr) {
+            _renderer = SDL_CreateRenderer(_window, -1, SDL_RENDERER_ACCELERATED);
+        }
+        if (_renderer == nullptr || TTF_Init() != 0) {
+            std::fprintf(stderr, "bare: %s\n", SDL_GetError());
+            return;
+        }
+        _ttf = true;
+        SDL_RenderSetLogicalSize(_renderer, kWidth, kHeight);
+        _back = SDL_CreateTexture(_renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                  kWidth, kHeight);
+        const auto px = BackgroundPixels();
+        SDL_UpdateTexture(_back, nullptr, px.data(), kWidth * 4);
+        // The picture is opaque: copied, not blended, as the engine draws it.
+        SDL_SetTextureBlendMode(_back, SDL_BLENDMODE_NONE);
+        TTF_Font* font = TTF_OpenFont(kFont, 40);
+        if (font == nullptr) {
+            std::fprintf(stderr, "bare: %s\n", TTF_GetError());
+            return;
+        }
+        for (int i = 0; i < kTitleLabels; ++i) {
+            SDL_Surface* s =
+                TTF_RenderUTF8_Blended(font, TitleText(i).c_str(), SDL_Color{255, 255, 255, 255});
+            if (s == nullptr) {
+                continue;
+            }
+            _labels.push_back(SDL_CreateTextureFromSurface(_renderer, s));
+            _rects.push_back(TitleLabelRect(i, static_cast<float>(s->w), static_cast<float>(s->h)));
+            SDL_FreeSurface(s);
+        }
+        TTF_CloseFont(font);
+    }
+    ~BareTitle() {
+        for (SDL_Texture* t : _labels) {
+            SDL_DestroyTexture(t);
+        }
+        if (_back != nullptr) {
+            SDL_DestroyTexture(_back);
+        }
+        if (_ttf) {
+            TTF_Quit();
+        }
+        if (_renderer != nullptr) {
+            SDL_DestroyRenderer(_renderer);
+        }
+        if (_window != nullptr) {
+            SDL_DestroyWindow(_window);
+        }
+        if (_video) {
+            SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        }
+    }
+    BareTitle(const BareTitle&) = delete;
+    BareTitle& operator=(const BareTitle&) = delete;
+
+    bool IsReady() const {
+        return _back != nullptr && _labels.size() == static_cast<std::size_t>(kTitleLabels);
+    }
+    std::uint32_t WindowId() const { return SDL_GetWindowID(_window); }
+
+    void Frame() {
+        SDL_Event e;
+        while (SDL_PollEvent(&e) != 0) {
+        }
+        SDL_SetRenderDrawColor(_renderer, 0, 0, 0, 255);
+        SDL_RenderClear(_renderer);
+        SDL_RenderCopy(_renderer, _back, nullptr, nullptr);
+        for (std::size_t i = 0; i < _labels.size(); ++i) {
+            SDL_RenderCopyF(_renderer, _labels[i], nullptr, &_rects[i]);
+        }
+        SDL_RenderPresent(_renderer);
+    }
+
+    static constexpr int kBareX = 900;  // the engine's window goes to the left
+
+private:
+    bool _video = false;
+    bool _ttf = false;
+    SDL_Window* _window = nullptr;
+    SDL_Renderer* _renderer = nullptr;
+    SDL_Texture* _back = nullptr;
+    std::vector<SDL_Texture*> _labels;
+    std::vector<SDL_FRect> _rects;
+};
+
+// The window the engine opened: the one that is not `other`'s.
+SDL_Window* EngineWindow(std::uint32_t other) {
     for (Uint32 id = 1; id < 64; ++id) {
-        if (SDL_Window* w = SDL_GetWindowFromID(id)) {
+        if (SDL_Window* w = SDL_GetWindowFromID(id); w != nullptr && id != other) {
             return w;
         }
     }
     return nullptr;
 }
 
-std::vector<double> RunEngineTitle(int windowWidth, int frames) {
+// Engine and bare frame times of the title's content, frame for frame; false when either side
+// could not open its window or make its pictures.
+bool RunTitle(int windowWidth, int frames, std::vector<double>& engineTimes,
+              std::vector<double>& bareTimes) {
+    BareTitle bare(windowWidth);
+    if (!bare.IsReady()) {
+        return false;
+    }
     engine::Log::SetStderrEnabled(true);
     engine::Application::SetHeadless(false);
     engine::Engine engine(std::make_unique<engine::FixedFrameClock>(0.02));
@@ -216,10 +311,13 @@ std::vector<double> RunEngineTitle(int windowWidth, int frames) {
     options.vsync = false;
     auto& window = engine.GetSystem<engine::WindowSystem>();
     if (!window.Open(options)) {
-        return {};
+        return false;
     }
-    if (SDL_Window* w = OnlyWindow(); w != nullptr && windowWidth != kWidth) {
-        SDL_SetWindowSize(w, windowWidth, kHeight);
+    if (SDL_Window* w = EngineWindow(bare.WindowId())) {
+        SDL_SetWindowPosition(w, 0, SDL_WINDOWPOS_CENTERED);
+        if (windowWidth != kWidth) {
+            SDL_SetWindowSize(w, windowWidth, kHeight);
+        }
     }
     auto& camera = engine::GameObject::Create("MainCamera").AddComponent<engine::Camera>();
     camera.SetOrthographicSize(kHeight / 200.0f);
@@ -249,7 +347,19 @@ std::vector<double> RunEngineTitle(int windowWidth, int frames) {
         text.SetFontSize(40);
         text.SetColor({1, 1, 1, 1});
     }
-    return TimeFrames(frames, [&engine] { engine.RunFrame(); });
+    for (int f = 0; f < frames + kWarmup; ++f) {
+        auto start = Clock::now();
+        engine.RunFrame();
+        const double engineMs = bench::MillisecondsSince(start);
+        start = Clock::now();
+        bare.Frame();
+        const double bareMs = bench::MillisecondsSince(start);
+        if (f >= kWarmup) {
+            engineTimes.push_back(engineMs);
+            bareTimes.push_back(bareMs);
+        }
+    }
+    return true;
 }
 
 // --- the bare SDL2 loop ---
@@ -263,11 +373,21 @@ std::vector<double> RunBare(bool software, int frames, std::string& rendererName
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
     SDL_Renderer* renderer = nullptr;
-    if (!software) {
+    if (window != nullptr && !software) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
     }
-    if (renderer == nullptr) {
+    if (window != nullptr && renderer == nullptr) {
         renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        // Timing calls that fail at once would make a bare loop that looks impossibly fast.
+        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
+        if (window != nullptr) {
+            SDL_DestroyWindow(window);
+        }
+        TTF_Quit();
+        SDL_QuitSubSystem(SDL_INIT_VIDEO);
+        return {};
     }
     SDL_RendererInfo info;
     SDL_GetRendererInfo(renderer, &info);
@@ -322,61 +442,6 @@ std::vector<double> RunBare(bool software, int frames, std::string& rendererName
     for (SDL_Texture* t : labels) {
         SDL_DestroyTexture(t);
     }
-    if (font != nullptr) {
-        TTF_CloseFont(font);
-    }
-    TTF_Quit();
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return times;
-}
-
-// A bare SDL2 loop drawing the title's content into a window of the given width; SDL's own
-// logical size letterboxes the 540 x 960 picture when the shapes differ.
-std::vector<double> RunBareTitle(int windowWidth, int frames) {
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0 || TTF_Init() != 0) {
-        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
-        return {};
-    }
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          windowWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    SDL_RenderSetLogicalSize(renderer, kWidth, kHeight);
-    SDL_Texture* back = SDL_CreateTexture(renderer, SDL_PIXELFORMAT_RGBA32,
-                                          SDL_TEXTUREACCESS_STATIC, kWidth, kHeight);
-    const auto px = BackgroundPixels();
-    SDL_UpdateTexture(back, nullptr, px.data(), kWidth * 4);
-    TTF_Font* font = TTF_OpenFont(kFont, 40);
-    std::vector<SDL_Texture*> labels;
-    std::vector<SDL_FRect> rects;
-    for (int i = 0; i < kTitleLabels && font != nullptr; ++i) {
-        SDL_Surface* s =
-            TTF_RenderUTF8_Blended(font, TitleText(i).c_str(), SDL_Color{255, 255, 255, 255});
-        labels.push_back(SDL_CreateTextureFromSurface(renderer, s));
-        rects.push_back(TitleLabelRect(i, static_cast<float>(s->w), static_cast<float>(s->h)));
-        SDL_FreeSurface(s);
-    }
-    auto times = TimeFrames(frames, [&] {
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-        }
-        SDL_SetRenderDrawColor(renderer, 0, 0, 0, 255);
-        SDL_RenderClear(renderer);
-        SDL_RenderCopy(renderer, back, nullptr, nullptr);
-        for (std::size_t i = 0; i < labels.size(); ++i) {
-            SDL_RenderCopyF(renderer, labels[i], nullptr, &rects[i]);
-        }
-        SDL_RenderPresent(renderer);
-    });
-    for (SDL_Texture* t : labels) {
-        SDL_DestroyTexture(t);
-    }
-    SDL_DestroyTexture(back);
     if (font != nullptr) {
         TTF_CloseFont(font);
     }
@@ -463,13 +528,8 @@ int main(int argc, char** argv) {
         }
         std::vector<double> engineTimes;
         std::vector<double> bareTimes;
-        for (int round = 0; round < rounds; ++round) {
-            const auto e = RunEngineTitle(windowWidth, perRound);
-            const auto b = RunBareTitle(windowWidth, perRound);
-            engineTimes.insert(engineTimes.end(), e.begin(), e.end());
-            bareTimes.insert(bareTimes.end(), b.begin(), b.end());
-        }
-        if (engineTimes.empty() || bareTimes.empty()) {
+        if (!RunTitle(windowWidth, frames, engineTimes, bareTimes)) {
+            std::fprintf(stderr, "render_bench: the %s case could not open its windows\n", name);
             status = 1;
             continue;
         }

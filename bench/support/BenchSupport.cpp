@@ -1,17 +1,22 @@
 #include "support/BenchSupport.h"
 
-#include <signal.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
-#include <string>
-#include <thread>
+#include <memory>
+
+#include "support/XvfbServer.h"
 
 namespace bench {
+namespace {
+
+// The X server StartXvfbIfNeeded started, while it runs.
+std::unique_ptr<testing_support::XvfbServer>& OwnServer() {
+    static std::unique_ptr<testing_support::XvfbServer> server;
+    return server;
+}
+
+}  // namespace
 
 Stats Summarise(std::vector<double> ms) {
     std::sort(ms.begin(), ms.end());
@@ -29,39 +34,22 @@ pid_t StartXvfbIfNeeded(const char* who) {
     if (std::getenv("DISPLAY") != nullptr) {
         return 0;
     }
-    for (int display = 90; display < 120; ++display) {
-        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(display);
-        if (std::filesystem::exists(socket) ||
-            std::filesystem::exists("/tmp/.X" + std::to_string(display) + "-lock")) {
-            continue;
-        }
-        const std::string name = ":" + std::to_string(display);
-        const pid_t pid = fork();
-        if (pid == 0) {
-            execlp("Xvfb", "Xvfb", name.c_str(), "-screen", "0", "1600x1200x24", "-nolisten", "tcp",
-                   static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
-            std::this_thread::sleep_for(std::chrono::milliseconds(50));
-        }
-        if (!std::filesystem::exists(socket)) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-            std::fprintf(stderr, "%s: Xvfb did not start\n", who);
-            return -1;
-        }
-        setenv("DISPLAY", name.c_str(), 1);
-        return pid;
+    // Xvfb picks the display number itself: two benchmarks started at once by different people
+    // never end up on one server (where windows overlap, take each other's focus and share the
+    // server's time, and the first to finish takes the other's server down with it).
+    auto server = std::make_unique<testing_support::XvfbServer>(1600, 1200);
+    if (!server->IsRunning()) {
+        std::fprintf(stderr, "%s: Xvfb did not start\n", who);
+        return -1;
     }
-    std::fprintf(stderr, "%s: no free X display number from :90 to :119\n", who);
-    return -1;
+    const pid_t pid = server->Pid();
+    OwnServer() = std::move(server);
+    return pid;
 }
 
 void StopXvfb(pid_t pid) {
-    if (pid > 0) {
-        kill(pid, SIGTERM);
-        waitpid(pid, nullptr, 0);
+    if (pid > 0 && OwnServer() && OwnServer()->Pid() == pid) {
+        OwnServer().reset();
     }
 }
 

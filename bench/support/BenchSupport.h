@@ -23,8 +23,9 @@ inline double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
 }
 
-// Starts Xvfb on a free display and points DISPLAY at it when DISPLAY is unset; returns its
-// process id, 0 when a display was already set, -1 (with a message naming `who`) on failure.
+// Starts Xvfb on a display number it picks and points DISPLAY at it when DISPLAY is unset;
+// returns its process id, 0 when a display was already set, -1 (with a message naming `who`) on
+// failure.
 pid_t StartXvfbIfNeeded(const char* who);
 // Ends what StartXvfbIfNeeded started.
 void StopXvfb(pid_t pid);

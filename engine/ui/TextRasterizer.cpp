@@ -42,6 +42,10 @@ struct FaceState {
 
 struct FontState {
     FaceState faces[2];
+    // SDL_ttf counts its users: the text holds one of its own, so that another part of the
+    // program ending its use (a TTF_Quit of its own) cannot take the library from under the
+    // fonts kept here.
+    bool holdsLibrary = false;
 
     ~FontState() {
         for (FaceState& face : faces) {
@@ -51,7 +55,7 @@ struct FontState {
                 }
             }
         }
-        if (TTF_WasInit() != 0) {
+        if (holdsLibrary) {
             TTF_Quit();
         }
     }
@@ -107,10 +111,13 @@ const std::string& FontPath(FontFace face) {
         }
         return s.path;
     }
-    if (!s.path.empty() && TTF_WasInit() == 0 && TTF_Init() != 0) {
-        Log::Error(std::string("text is not drawn: ") + TTF_GetError());
-        s.path.clear();
-        return s.path;
+    if (!s.path.empty() && !State().holdsLibrary) {
+        if (TTF_Init() != 0) {
+            Log::Error(std::string("text is not drawn: ") + TTF_GetError());
+            s.path.clear();
+            return s.path;
+        }
+        State().holdsLibrary = true;
     }
     if (s.path.empty()) {
         Log::Error(std::string("font ") + files.name + " not found (looked in " + looked +

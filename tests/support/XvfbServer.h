@@ -20,6 +20,7 @@ public:
     // False when Xvfb is not installed or did not start.
     bool IsRunning() const { return _pid > 0; }
     const std::string& Display() const { return _display; }
+    pid_t Pid() const { return _pid; }
     // The red part (0 to 255) of one pixel of what the server shows, or -1 when it cannot be read.
     int RedAt(int x, int y) const;
 
