@@ -120,7 +120,14 @@ void AutoplayBot::Update() {
     const engine::Scene* active = engine::SceneManager::GetActiveScene();
     const bool onTitle =
         active != nullptr && active->GetBuildIndex() == SceneBuildIndex::TitleScene;
-    if (onTitle && _runEnded && _quitOnTitle && (!_loop || StandardSaveData::LoadStageId() == 1)) {
+    // Only a run changes the saved stage: it is read once per visit to the title, not from the
+    // store in every frame there.
+    if (!onTitle) {
+        _titleStageId.reset();
+    } else if (!_titleStageId) {
+        _titleStageId = StandardSaveData::LoadStageId();
+    }
+    if (onTitle && _runEnded && _quitOnTitle && (!_loop || *_titleStageId == 1)) {
         engine::Application::Quit();
         return;
     }
@@ -190,19 +197,28 @@ bool AutoplayBot::CloseAd() {
 }
 
 void AutoplayBot::PlayTitle() {
-    TitleManager* title = engine::FindObjectOfType<TitleManager>();
+    // The title's manager is looked up once per title scene and dialogs only while one is open:
+    // a search walks every object of the scene, which the title's frames should not pay for.
+    TitleManager* title = _title.Get();
+    if (title == nullptr) {
+        title = engine::FindObjectOfType<TitleManager>();
+        _title = title;
+    }
     if (title == nullptr || ++_titleFrames < TitleFramesBeforePress) {
         return;
     }
-    if (PressDialog("YesButton", engine::FindObjectOfType<PurchaseDialog>())) {
-        if (_dialogFrames == 0) {
-            _spentPoints += _pendingPrice;
-            ++_purchases;
+    const DialogManager* dialogs = DialogManager::Instance();
+    if (dialogs != nullptr && dialogs->OpenDialogCount() > 0) {
+        if (PressDialog("YesButton", engine::FindObjectOfType<PurchaseDialog>())) {
+            if (_dialogFrames == 0) {
+                _spentPoints += _pendingPrice;
+                ++_purchases;
+            }
+            return;
         }
-        return;
-    }
-    if (PressDialog("OkButton", engine::FindObjectOfType<NoPointDialog>())) {
-        return;
+        if (PressDialog("OkButton", engine::FindObjectOfType<NoPointDialog>())) {
+            return;
+        }
     }
     if (_titleFrames % TitleFramesBetweenPresses != 0) {
         return;

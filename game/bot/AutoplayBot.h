@@ -12,6 +12,7 @@ namespace game {
 
 class InGameManager;
 class PlayerController;
+class TitleManager;
 
 // Plays the game through the real input path: it drags on the touch surface in screen pixels
 // (press, move, release) along the stage's route book, and presses the buttons of the dialogs and
@@ -69,6 +70,8 @@ private:
     engine::Ref<engine::GameObject> _adCloseButton;
     int _adSearchFrames = 0;
     engine::Ref<PlayerController> _player;
+    engine::Ref<TitleManager> _title;
+    std::optional<int> _titleStageId;  // the saved stage, while on the title
     std::optional<RouteBook> _book;
     int _bookStage = 0;
     std::optional<Drag> _drag;
