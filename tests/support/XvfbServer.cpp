@@ -44,8 +44,11 @@ XvfbServer::XvfbServer(int width, int height) {
             dup2(devNull, 2);
         }
         const std::string fd = std::to_string(fds[1]);
+        // -noreset: an X server starts over when its last client leaves, and refuses the
+        // clients that come meanwhile; a program that closes its window and opens another
+        // would then find no display.
         execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", screen.c_str(),
-               "-nolisten", "tcp", static_cast<char*>(nullptr));
+               "-nolisten", "tcp", "-noreset", static_cast<char*>(nullptr));
         _exit(127);
     }
     close(fds[1]);
