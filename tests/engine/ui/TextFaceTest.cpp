@@ -1,3 +1,4 @@
+#include <SDL_ttf.h>
 #include <gtest/gtest.h>
 
 #include "engine/ui/TextRasterizer.h"
@@ -41,6 +42,24 @@ TEST_F(TextFaceTest, DisplayFaceAndOutline) {
         }
     }
     EXPECT_NE(seen.find("bwb"), std::string::npos) << seen;
+}
+
+// Another part of the program may use SDL_ttf too (a bare SDL loop beside the engine in a
+// benchmark): its own TTF_Init and TTF_Quit, made around the engine's first text, leave the fonts
+// the engine keeps open working. Each test runs in a process of its own, so the other user is the
+// first to initialise the library here.
+TEST_F(TextFaceTest, AnotherUserOfTheFontLibraryQuittingLeavesTheTextWorking) {
+    ASSERT_EQ(TTF_Init(), 0);
+    const std::vector<engine::TextLineRuns> lines = {{{"STAGE 3", std::nullopt}}};
+    auto before = TextRasterizer::Render(lines, 30, engine::Color::White(), 0.0f);
+    TTF_Quit();
+    if (!TextRasterizer::FontAvailable(FontFace::Body)) {
+        GTEST_SKIP() << "no UI font installed (fonts-dejavu-core)";
+    }
+    auto after = TextRasterizer::Render(lines, 30, engine::Color::White(), 0.0f);
+    ASSERT_NE(before, nullptr);
+    ASSERT_NE(after, nullptr);
+    EXPECT_EQ(after->Pixels(), before->Pixels());
 }
 
 }  // namespace
