@@ -6,6 +6,12 @@
 #include "engine/core/Scene.h"
 
 namespace engine {
+namespace {
+
+constexpr std::uint8_t kContactHooks = kCallsCollisions | kCallsTriggers;
+std::uint64_t contactHooksRevision = 1;
+
+}  // namespace
 
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
     : _name(std::move(name)) {
@@ -51,8 +57,29 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callb
     Component& c = *component;
     c._gameObject = this;
     c._callbacks = callbacks;
+    if ((callbacks & kContactHooks) != 0) {
+        _contactHearers.push_back(&c);
+        _contactHooks |= callbacks & kContactHooks;
+        ++contactHooksRevision;
+    }
     _components.push_back(std::move(component));
     Engine::Current().GetLifecycle().OnComponentAdded(c);
+}
+
+void GameObject::ForgetContactHearer(const Component& component) {
+    if ((component._callbacks & kContactHooks) == 0) {
+        return;
+    }
+    std::erase(_contactHearers, &component);
+    _contactHooks = 0;
+    for (const Component* c : _contactHearers) {
+        _contactHooks |= c->_callbacks & kContactHooks;
+    }
+    ++contactHooksRevision;
+}
+
+std::uint64_t GameObject::ContactHooksRevision() {
+    return contactHooksRevision;
 }
 
 void GameObject::SetActive(bool active) {

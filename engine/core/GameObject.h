@@ -127,6 +127,24 @@ public:
 
     bool IsDestroyQueued() const { return _destroyQueued; }
 
+    // The components that hear collisions (or, for `trigger`, triggers), in component order,
+    // enabled or not, into `out` (cleared first). The object keeps a list of the components whose
+    // types have contact hooks as components come and go, so this looks at no other component.
+    void GetContactHearers(bool trigger, std::vector<Component*>& out) const {
+        out.clear();
+        for (Component* c : _contactHearers) {
+            if (c->HearsContacts(trigger) && !c->_destroyQueued) {
+                out.push_back(c);
+            }
+        }
+    }
+    // The contact hooks (kCallsCollisions, kCallsTriggers) of the components on this object; one
+    // being destroyed counts until it is gone.
+    std::uint8_t GetContactHooks() const { return _contactHooks; }
+    // Grows whenever a component with contact hooks joins or leaves any object, so that what a
+    // system learnt of objects' contact hooks holds while it stays the same.
+    static std::uint64_t ContactHooksRevision();
+
 private:
     friend class Transform;
     friend class Scene;
@@ -186,6 +204,8 @@ private:
     }
 
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
+    // Takes a component that is being removed off the list of contact hearers.
+    void ForgetContactHearer(const Component& component);
     void SetScene(Scene* scene);
     void UpdateActiveInHierarchy(bool parentActive);
     // Owning list this object lives in (its parent's children, or its scene's roots).
@@ -202,7 +222,9 @@ private:
     Transform* _transform = nullptr;
     std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
     ObjectList _children;
-    std::uint32_t _slot = 0;  // in OwnerList()
+    std::uint32_t _slot = 0;                  // in OwnerList()
+    std::vector<Component*> _contactHearers;  // those of _components with contact hooks
+    std::uint8_t _contactHooks = 0;
 };
 
 // Marks the object (with its children) or the single component for destruction at the end of the

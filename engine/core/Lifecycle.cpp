@@ -339,6 +339,7 @@ void Lifecycle::FlushDestroyed() {
             }
             StopRoutines(*c);  // started by its own OnDisable or OnDestroy
             ForgetComponent(*c);
+            c->GetGameObject().ForgetContactHearer(*c);
             std::unique_ptr<Component> dying = TakeOut(c->GetGameObject()._components, c);
         }
         for (; objects < std::min(objectsEnd, _destroyObjects.size()); ++objects) {

@@ -75,24 +75,29 @@ template <class Record>
 void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other, Record& record) {
     // Inactive objects hear nothing, and neither do objects being destroyed nor the objects of a
     // scene being unloaded (their colliders leaving one after another are not news to them).
-    if (!object.IsActiveInHierarchy() || object.IsDestroyQueued() ||
+    if (object.GetContactHooks() == 0 || !object.IsActiveInHierarchy() ||
+        object.IsDestroyQueued() ||
         (object.GetScene() != nullptr && object.GetScene()->IsUnloading())) {
         return;
     }
-    std::vector<Component*>& components = Buffers().Acquire();
-    object.GetComponents(components);
+    // Those that hear it now: a callback may add components or destroy them.
+    std::vector<Component*>& listeners = Buffers().Acquire();
+    object.GetContactHearers(e.trigger, listeners);
     const std::string_view hook = HookName(e.phase, e.trigger);
-    for (Component* c : components) {
-        if (c->HearsContacts(e.trigger)) {
-            const Collision2D* collision = record();
-            CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
-        }
+    for (Component* c : listeners) {
+        const Collision2D* collision = record();
+        CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
     }
     Buffers().Release();
 }
 
 // Delivers the side of `own`: to its object, and to its body's object when that is another one.
 void DeliverSide(const ContactEvent& e, bool sideA) {
+    const std::uint8_t hooks = sideA ? e.hooksA : e.hooksB;
+    if (e.hooksRevision == GameObject::ContactHooksRevision() &&
+        (hooks & (e.trigger ? kCallsTriggers : kCallsCollisions)) == 0) {
+        return;  // nobody on this side has the hooks
+    }
     // The ids come from the world's own fixtures and bodies: a live object behind one is of the
     // type the id was made for.
     auto* own = static_cast<Collider2D*>(Object::Resolve(sideA ? e.a : e.b));

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cassert>
 
-#include "engine/core/Component.h"
+#include "engine/core/GameObject.h"
 
 namespace engine {
 namespace {
@@ -29,6 +29,18 @@ bool OnSameObject(ObjectId x, ObjectId y) {
     const auto* cx = static_cast<const Component*>(Object::Resolve(x));
     const auto* cy = static_cast<const Component*>(Object::Resolve(y));
     return cx != nullptr && cy != nullptr && &cx->GetGameObject() == &cy->GetGameObject();
+}
+
+// The contact hooks on the objects that hear a collider's side of a contact: its own object and
+// the object of the body it moves with.
+std::uint8_t HooksOf(ObjectId collider, ObjectId body) {
+    std::uint8_t hooks = 0;
+    for (const ObjectId id : {collider, body}) {
+        if (const auto* c = static_cast<const Component*>(Object::Resolve(id))) {
+            hooks |= c->GetGameObject().GetContactHooks();
+        }
+    }
+    return hooks;
 }
 
 }  // namespace
@@ -289,8 +301,9 @@ void ContactTracker::EndContact(b2Contact* contact) {
 void ContactTracker::Gather(std::vector<ContactEvent>& events) {
     events.clear();
     ++_stamp;
+    const std::uint64_t hooksRevision = GameObject::ContactHooksRevision();
     for (std::uint32_t n = _head; n != kNone; n = _contacts[n].next) {
-        const Contact& c = _contacts[n];
+        Contact& c = _contacts[n];
         Pair& p = _pairs[c.pair];
         if (p.stamp == _stamp) {
             continue;  // another fixture of the same colliders
@@ -306,6 +319,14 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
         ContactEvent& e = events.emplace_back();
         Describe(p, e);
         e.checked = _revision;
+        if (c.hooksRevision != hooksRevision) {
+            c.hooksRevision = hooksRevision;
+            c.hooks[0] = HooksOf(p.a, c.sides.bodyA);
+            c.hooks[1] = HooksOf(p.b, c.sides.bodyB);
+        }
+        e.hooksRevision = hooksRevision;
+        e.hooksA = c.hooks[0];
+        e.hooksB = c.hooks[1];
         if (!c.sides.trigger) {
             const b2Manifold& local = *c.contact->GetManifold();
             b2WorldManifold manifold;

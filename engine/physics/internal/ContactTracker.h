@@ -39,6 +39,12 @@ struct ContactEvent {
     std::uint32_t slotA = 0;
     std::uint32_t slotB = 0;
     std::uint32_t checked = 0;  // the tracker's revision when the event was known to hold
+    // The contact hooks on the objects that hear side a and side b, as they were at
+    // GameObject::ContactHooksRevision() `hooksRevision` (0: not known), so that a side nobody
+    // hears is passed over without looking at its objects.
+    std::uint64_t hooksRevision = 0;
+    std::uint8_t hooksA = 0;
+    std::uint8_t hooksB = 0;
     ContactPoint2D points[Collision2D::MaxContacts];
     int pointCount = 0;
     Vector2 relativeVelocity;
@@ -112,6 +118,8 @@ private:
         std::uint32_t prev = kNone;
         std::uint32_t next = kNone;
         std::uint32_t nextInPair = kNone;
+        std::uint64_t hooksRevision = 0;  // when `hooks` was learnt
+        std::uint8_t hooks[2] = {0, 0};   // of the pair's a and b sides
     };
     // A collider's pairs are linked through the pairs themselves, so that a steady world
     // allocates nothing when colliders meet new partners.
