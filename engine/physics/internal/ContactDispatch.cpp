@@ -91,20 +91,16 @@ void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& othe
     Buffers().Release();
 }
 
-// Delivers the side of `own`: to its object, and to its body's object when that is another one.
-void DeliverSide(const ContactEvent& e, bool sideA) {
+// Whether a component on the side's objects may hear the event (false: the side can be passed
+// over without looking at its objects).
+bool SideMayHear(const ContactEvent& e, bool sideA) {
     const std::uint8_t hooks = sideA ? e.hooksA : e.hooksB;
-    if (e.hooksRevision == GameObject::ContactHooksRevision() &&
-        (hooks & (e.trigger ? kCallsTriggers : kCallsCollisions)) == 0) {
-        return;  // nobody on this side has the hooks
-    }
-    // The ids come from the world's own fixtures and bodies: a live object behind one is of the
-    // type the id was made for.
-    auto* own = static_cast<Collider2D*>(Object::Resolve(sideA ? e.a : e.b));
-    auto* other = static_cast<Collider2D*>(Object::Resolve(sideA ? e.b : e.a));
-    if (own == nullptr || other == nullptr) {
-        return;
-    }
+    return e.hooksRevision != GameObject::ContactHooksRevision() ||
+           (hooks & (e.trigger ? kCallsTriggers : kCallsCollisions)) != 0;
+}
+
+// Delivers the side of `own`: to its object, and to its body's object when that is another one.
+void DeliverSide(const ContactEvent& e, bool sideA, Collider2D* own, Collider2D* other) {
     std::optional<Collision2D> collision;
     auto record = [&]() -> const Collision2D* {
         if (e.trigger) {
@@ -146,8 +142,27 @@ void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker) {
     if (event.phase == ContactPhase::Enter) {
         tracker.MarkAnnounced(event);
     }
-    DeliverSide(event, true);
-    DeliverSide(event, false);
+    // The ids come from the world's own fixtures: a live object behind one is a collider. Looked
+    // up once for both sides: nothing is destroyed before the end of the frame.
+    Collider2D* a = nullptr;
+    Collider2D* b = nullptr;
+    bool resolved = false;
+    auto live = [&] {
+        if (!resolved) {
+            resolved = true;
+            a = static_cast<Collider2D*>(Object::Resolve(event.a));
+            b = static_cast<Collider2D*>(Object::Resolve(event.b));
+        }
+        return a != nullptr && b != nullptr;
+    };
+    // The second side is asked after the first has heard it: a callback may have given the second
+    // side's object a component that hears it.
+    if (SideMayHear(event, true) && live()) {
+        DeliverSide(event, true, a, b);
+    }
+    if (SideMayHear(event, false) && live()) {
+        DeliverSide(event, false, b, a);
+    }
 }
 
 }  // namespace engine
