@@ -14,7 +14,10 @@ Collision2D::Collision2D(Collider2D* collider, Collider2D* ownCollider,
       _gameObject(collider != nullptr ? &collider->GetGameObject() : nullptr),
       _contactCount(static_cast<int>(std::min<std::size_t>(contacts.size(), MaxContacts))),
       _relativeVelocity(relativeVelocity) {
-    std::copy_n(contacts.begin(), _contactCount, _contacts);
+    // Element by element: at most two, and every contact callback makes a record.
+    for (int i = 0; i < _contactCount; ++i) {
+        _contacts[i] = contacts[static_cast<std::size_t>(i)];
+    }
 }
 
 Collider2D* Collision2D::GetCollider() const {
