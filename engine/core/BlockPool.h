@@ -1,8 +1,10 @@
 #pragma once
 
 #include <cstddef>
-#include <memory>
+#include <cstdint>
 #include <vector>
+
+#include "engine/core/FreeSlots.h"
 
 #if defined(__has_feature)
 #if __has_feature(address_sanitizer)
@@ -15,12 +17,14 @@
 
 namespace engine {
 
-// Memory blocks of a few fixed sizes (multiples of 16 bytes up to kMaxBlock), carved from large
-// slabs as they are asked for and kept on a free list per size when given back, newest first. Game
-// objects and components come from here: making and freeing them then never reaches the general
-// heap, whose merging of freed neighbours costs cache misses that grow with the number of objects,
-// and a freed block is the next one handed out (still in the cache). Slabs are kept for reuse,
-// never returned. Single-threaded, like the rest of the engine.
+// Memory blocks of a few fixed sizes (multiples of 16 bytes up to kMaxBlock), carved from 64 KiB
+// slabs. Game objects and components come from here: making and freeing them never reaches the
+// general heap, whose merging of freed neighbours costs cache misses that grow with the number of
+// objects. The blocks of a size are numbered through its slabs in the order the slabs were made
+// (and by address within a slab), and handed out again as FreeSlots orders them: the few freed
+// last first, then the lowest free one, so that objects made one after another lie side by side
+// whatever was destroyed before. A slab's page is first touched when a block on it is handed out.
+// Slabs are kept for reuse, never returned. Single-threaded, like the rest of the engine.
 class BlockPool {
 public:
     static constexpr std::size_t kGranule = 16;
@@ -47,25 +51,15 @@ public:
 #endif
 
 private:
-    struct FreeBlock {
-        FreeBlock* next;
+    struct SizeClass {
+        std::vector<std::byte*> slabs;  // in the order they were made
+        FreeSlots free;                 // the numbers of the free blocks
     };
     static constexpr std::size_t kClasses = kMaxBlock / kGranule;
-    static constexpr std::size_t kSlabBytes = 64 * 1024;
 
-    // A block never handed out yet, cut from the class's newest slab (a new one when it is used
-    // up).
-    void* Carve(std::size_t sizeClass);
+    void AddSlab(std::size_t sizeClass);
 
-    // What is left of a class's newest slab.
-    struct Fresh {
-        std::byte* next = nullptr;
-        std::byte* end = nullptr;
-    };
-
-    FreeBlock* _free[kClasses] = {};
-    Fresh _fresh[kClasses] = {};
-    std::vector<std::unique_ptr<std::byte[]>> _slabs;
+    SizeClass _classes[kClasses];
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/BlockPool.h"
+#include "engine/core/FreeSlots.h"
 
 namespace engine {
 namespace {
@@ -14,12 +15,13 @@ namespace {
 struct Slot {
     Object* object = nullptr;
     std::uint32_t generation = 1;
-    std::uint32_t nextFree = 0;
 };
 
+// Objects made together get neighbouring slots (see FreeSlots): their handles are resolved
+// together, several to a cache line.
 struct ObjectTable {
     std::vector<Slot> slots = std::vector<Slot>(1);  // slot 0 stays unused
-    std::uint32_t freeHead = 0;
+    FreeSlots free;
 };
 
 ObjectTable& Table() {
@@ -31,16 +33,16 @@ ObjectTable& Table() {
 
 Object::Object() {
     ObjectTable& t = Table();
-    std::uint32_t index = t.freeHead;
-    if (index != 0) {
-        t.freeHead = t.slots[index].nextFree;
-    } else {
-        index = static_cast<std::uint32_t>(t.slots.size());
+    std::size_t index = 0;
+    if (t.free.Empty()) {
+        index = t.slots.size();
         t.slots.emplace_back();
+    } else {
+        index = t.free.Take();
     }
     Slot& slot = t.slots[index];
     slot.object = this;
-    _id = {index, slot.generation};
+    _id = {static_cast<std::uint32_t>(index), slot.generation};
 }
 
 Object::~Object() {
@@ -48,8 +50,7 @@ Object::~Object() {
     Slot& slot = t.slots[_id.index];
     slot.object = nullptr;
     ++slot.generation;
-    slot.nextFree = t.freeHead;
-    t.freeHead = _id.index;
+    t.free.Add(_id.index);
 }
 
 namespace {

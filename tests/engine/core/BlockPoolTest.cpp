@@ -59,4 +59,45 @@ TEST(BlockPoolTest, BlocksAreAlignedApartAndReusedNewestFirst) {
     pool.Free(nullptr, 8);  // harmless
 }
 
+// After many blocks of a size were freed in a scattered order, the few freed last come back
+// first (newest first), and then the rest in the order a fresh pool handed them out: no new
+// slab, and objects made together lie side by side again.
+TEST(BlockPoolTest, AfterScatteredFreesBlocksComeBackInTheirFirstOrder) {
+    BlockPool pool;
+    constexpr std::size_t kSize = 100;
+    std::vector<void*> first;
+    for (int i = 0; i < 3000; ++i) {  // several slabs
+        first.push_back(pool.Allocate(kSize));
+    }
+    std::vector<void*> freed = first;
+    std::uint64_t state = 99;
+    for (std::size_t i = freed.size(); i > 1; --i) {
+        state = state * 6364136223846793005ull + 1442695040888963407ull;
+        std::swap(freed[i - 1], freed[(state >> 33) % i]);
+    }
+    for (void* p : freed) {
+        pool.Free(p, kSize);
+    }
+    std::vector<void*> again;
+    for (std::size_t i = 0; i < first.size(); ++i) {
+        again.push_back(pool.Allocate(kSize));
+    }
+    std::size_t recent = 0;
+    while (recent < again.size() && again[recent] == freed[freed.size() - 1 - recent]) {
+        ++recent;
+    }
+    ASSERT_GT(recent, 0u);
+    ASSERT_LT(recent, 100u) << "only a few are reused newest first";
+    std::vector<void*> rest = first;
+    std::erase_if(rest, [&](void* p) {
+        return std::find(again.begin(), again.begin() + static_cast<std::ptrdiff_t>(recent), p) !=
+               again.begin() + static_cast<std::ptrdiff_t>(recent);
+    });
+    EXPECT_TRUE(std::equal(rest.begin(), rest.end(),
+                           again.begin() + static_cast<std::ptrdiff_t>(recent), again.end()));
+    for (void* p : again) {
+        pool.Free(p, kSize);
+    }
+}
+
 }  // namespace
