@@ -15,11 +15,8 @@ std::uint64_t contactHooksRevision = 1;
 
 GameObject::GameObject(std::string name, std::unique_ptr<Transform> transform)
     : _name(std::move(name)) {
-    _transform = transform.get();
-    _transform->_gameObject = this;
-    _transform->_awoken = true;
-    // Room for the few components most objects have, so that adding them allocates nothing.
-    _components.reserve(4);
+    transform->_gameObject = this;
+    transform->_awoken = true;
     _components.push_back(std::move(transform));
 }
 

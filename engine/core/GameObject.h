@@ -7,6 +7,7 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/ObjectList.h"
+#include "engine/core/SmallVector.h"
 #include "engine/core/Transform.h"
 
 namespace engine {
@@ -36,7 +37,7 @@ public:
     void SetTag(std::string tag) { _tag = std::move(tag); }
     bool CompareTag(std::string_view tag) const { return _tag == tag; }
 
-    Transform& GetTransform() const { return *_transform; }
+    Transform& GetTransform() const { return static_cast<Transform&>(*_components[0]); }
     Scene* GetScene() const { return _scene; }
 
     bool GetActiveSelf() const { return _activeSelf; }
@@ -211,20 +212,20 @@ private:
     // Owning list this object lives in (its parent's children, or its scene's roots).
     ObjectList& OwnerList() const;
 
-    std::string _name;
-    std::string _tag = "Untagged";
+    // What the lifecycle reads comes first, on the cache line of the id; the names last.
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyQueued = false;
-    bool _inBuild = false;  // made inside a lifecycle batch that has not ended yet
+    bool _inBuild = false;    // made inside a lifecycle batch that has not ended yet
+    std::uint32_t _slot = 0;  // in OwnerList()
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
-    Transform* _transform = nullptr;
-    std::vector<std::unique_ptr<Component>> _components;  // [0] is the transform
+    SmallVector<std::unique_ptr<Component>, 4> _components;  // [0] is the transform
     ObjectList _children;
-    std::uint32_t _slot = 0;                  // in OwnerList()
     std::vector<Component*> _contactHearers;  // those of _components with contact hooks
     std::uint8_t _contactHooks = 0;
+    std::string _name;
+    std::string _tag = "Untagged";
 };
 
 // Marks the object (with its children) or the single component for destruction at the end of the

@@ -22,8 +22,8 @@ constexpr std::size_t Index(Hook hook) {
 }
 
 // Takes `object` out of `list` and hands it back, so that it is freed where the caller chooses.
-template <class T>
-std::unique_ptr<T> TakeOut(std::vector<std::unique_ptr<T>>& list, const T* object) {
+template <class T, class List>
+std::unique_ptr<T> TakeOut(List& list, const T* object) {
     auto it = std::find_if(list.begin(), list.end(),
                            [object](const auto& p) { return p.get() == object; });
     if (it == list.end()) {
@@ -306,7 +306,7 @@ void Lifecycle::TearDown(GameObject& object) {
     object.VisitTree(true, [](const GameObject& o) {
         for (std::size_t i = 0; i < o._components.size(); ++i) {
             Component& c = *o._components[i];
-            if (c._awoken && &c != o._transform) {
+            if (c._awoken && i != 0) {  // [0] is the transform
                 CallGuarded(c, "OnDestroy", [&c] { c.OnDestroy(); });
             }
         }

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Ref.h"
@@ -32,17 +34,24 @@ TEST_F(HandleTest, DestroyIsDeferredAndHandlesReadEmptyAfterwards) {
     EXPECT_EQ(childMarker.Get(), nullptr);
 }
 
-TEST_F(HandleTest, DestroyingOneComponentKeepsTheObject) {
+// More components than an object keeps room for inside itself, two of them destroyed.
+TEST_F(HandleTest, DestroyingOneComponentKeepsTheObjectAndTheOthersInOrder) {
     auto& o = GameObject::Create("o");
-    Ref<Marker> a = o.AddComponent<Marker>();
-    Ref<Marker> b = o.AddComponent<Marker>();
-    engine::Destroy(*a);
-    EXPECT_EQ(o.GetComponent<Marker>(), b.Get())
+    std::vector<Ref<Marker>> markers;
+    for (int i = 0; i < 7; ++i) {
+        markers.emplace_back(o.AddComponent<Marker>());
+    }
+    engine::Destroy(*markers[0]);
+    engine::Destroy(*markers[5]);
+    EXPECT_EQ(o.GetComponent<Marker>(), markers[1].Get())
         << "a component marked for destruction is not found";
     Frame();
-    EXPECT_FALSE(a);
-    ASSERT_TRUE(b);
-    EXPECT_EQ(o.GetComponents<Marker>().size(), 1u);
+    EXPECT_FALSE(markers[0]);
+    EXPECT_FALSE(markers[5]);
+    const std::vector<Marker*> left = {markers[1].Get(), markers[2].Get(), markers[3].Get(),
+                                       markers[4].Get(), markers[6].Get()};
+    EXPECT_EQ(o.GetComponents<Marker>(), left);
+    EXPECT_EQ(&o.GetTransform().GetGameObject(), &o);
 }
 
 TEST_F(HandleTest, ReusedSlotsDoNotRevive) {
