@@ -317,13 +317,38 @@ void Lifecycle::TearDown(GameObject& object) {
     markTree(false);
 }
 
+void Lifecycle::PrefetchQueued(std::size_t next) const {
+    // Tearing an object down reads all of it and the first line of each of its components. Asked
+    // for a few objects ahead (the object first, its components once the object has arrived), the
+    // memory comes while the objects before are being torn down, instead of a miss at a time.
+    constexpr std::size_t kObjectsAhead = 8;
+    constexpr std::size_t kComponentsAhead = 4;
+    constexpr std::size_t kLine = 64;
+    if (next + kObjectsAhead < _destroyObjects.size()) {
+        if (const GameObject* o = _destroyObjects[next + kObjectsAhead].Get()) {
+            for (std::size_t at = 0; at < sizeof(GameObject); at += kLine) {
+                __builtin_prefetch(reinterpret_cast<const char*>(o) + at, 1);
+            }
+        }
+    }
+    if (next + kComponentsAhead < _destroyObjects.size()) {
+        if (const GameObject* o = _destroyObjects[next + kComponentsAhead].Get()) {
+            for (const auto& c : o->_components) {
+                __builtin_prefetch(c.get(), 1);
+            }
+        }
+    }
+}
+
 void Lifecycle::FlushDestroyed() {
     // OnDestroy may destroy more: each round carries out what was marked before it began (the
     // components, then the objects), until nothing is left. The queues are walked where they are,
     // entries copied out first (a hook may add to them), so that their room stays for the next
-    // flush and a large one allocates nothing.
+    // flush and a large one allocates nothing. The lists the objects leave close their holes once,
+    // at the end.
     std::size_t components = 0;
     std::size_t objects = 0;
+    const ObjectList::TidyLater tidyLater;
     while (components < _destroyComponents.size() || objects < _destroyObjects.size()) {
         const std::size_t componentsEnd = _destroyComponents.size();
         const std::size_t objectsEnd = _destroyObjects.size();
@@ -343,6 +368,7 @@ void Lifecycle::FlushDestroyed() {
             std::unique_ptr<Component> dying = TakeOut(c->GetGameObject()._components, c);
         }
         for (; objects < std::min(objectsEnd, _destroyObjects.size()); ++objects) {
+            PrefetchQueued(objects);
             GameObject* o = _destroyObjects[objects].Get();
             if (o == nullptr) {
                 continue;  // already gone with an ancestor

@@ -71,6 +71,8 @@ private:
     void ListRemove(Hook hook, Component& component);
     void CompactList(Hook hook);
     void StopRoutines(Component& component);
+    // Asks the memory for the objects queued a little after `next` (see FlushDestroyed).
+    void PrefetchQueued(std::size_t next) const;
     HookList& List(Hook hook) { return _hooks[static_cast<std::size_t>(hook)]; }
 
     RoutineScheduler& _routines;

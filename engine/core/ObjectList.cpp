@@ -6,9 +6,59 @@
 #include "engine/core/GameObject.h"
 
 namespace engine {
+namespace {
+
+// The lists waiting for the end of the TidyLater batch (one engine, one thread).
+struct TidyBatch {
+    std::uint32_t depth = 0;
+    std::vector<const ObjectList*> waiting;
+};
+
+TidyBatch& Batch() {
+    static TidyBatch batch;
+    return batch;
+}
+
+}  // namespace
 
 ObjectList::~ObjectList() {
     Clear();
+    if (_waiting != 0) {
+        // Leaves the batch: the last waiting list takes this one's place.
+        std::vector<const ObjectList*>& waiting = Batch().waiting;
+        const ObjectList* last = waiting.back();
+        waiting[_waiting - 1] = last;
+        last->_waiting = _waiting;
+        waiting.pop_back();
+    }
+}
+
+ObjectList::TidyLater::TidyLater() {
+    ++Batch().depth;
+}
+
+ObjectList::TidyLater::~TidyLater() {
+    TidyBatch& batch = Batch();
+    if (--batch.depth != 0) {
+        return;
+    }
+    for (const ObjectList* list : batch.waiting) {
+        list->_waiting = 0;
+        if (list->_walks == 0) {
+            list->Tidy();  // (a walk under way tidies when it ends)
+        }
+    }
+    batch.waiting.clear();
+}
+
+void ObjectList::TidySoon() const {
+    TidyBatch& batch = Batch();
+    if (batch.depth == 0) {
+        Tidy();
+    } else if (_waiting == 0) {
+        batch.waiting.push_back(this);
+        _waiting = static_cast<std::uint32_t>(batch.waiting.size());
+    }
 }
 
 void ObjectList::Clear() {
@@ -51,7 +101,7 @@ std::unique_ptr<GameObject> ObjectList::Take(GameObject& object) {
     std::unique_ptr<GameObject> owned = std::move(_slots[object._slot]);
     ++_holes;
     if (_walks == 0) {
-        Tidy();
+        TidySoon();
     }
     return owned;
 }

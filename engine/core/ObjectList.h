@@ -48,7 +48,7 @@ public:
         explicit Walk(const ObjectList& list) : _list(list) { ++_list._walks; }
         ~Walk() {
             if (--_list._walks == 0 && _list._holes != 0) {
-                _list.Tidy();
+                _list.TidySoon();
             }
         }
         Walk(const Walk&) = delete;
@@ -56,6 +56,18 @@ public:
 
     private:
         const ObjectList& _list;
+    };
+
+    // While one lives, lists that lose objects close their holes when it ends (each once), not as
+    // they go: a batch of removals, such as the end of a frame's destruction, then renumbers the
+    // objects left in a list at most once instead of at every halving, and a list that is emptied
+    // renumbers none. Batches nest.
+    class TidyLater {
+    public:
+        TidyLater();
+        ~TidyLater();
+        TidyLater(const TidyLater&) = delete;
+        TidyLater& operator=(const TidyLater&) = delete;
     };
 
     // Visits the objects in order (holes skipped) while holding a Walk; `visit` returns false to
@@ -75,6 +87,8 @@ private:
     // Drops trailing holes, and squeezes out the rest once they are half the list (squeezing
     // renumbers every object after the first hole, so it is kept rare).
     void Tidy() const;
+    // Tidies now, or at the end of the TidyLater batch under way.
+    void TidySoon() const;
     void Squeeze() const;
     // The slot of the object at `index` in order.
     std::size_t SlotOf(std::size_t index) const;
@@ -83,6 +97,7 @@ private:
     mutable std::vector<std::unique_ptr<GameObject>> _slots;
     mutable std::size_t _holes = 0;
     mutable std::uint32_t _walks = 0;
+    mutable std::uint32_t _waiting = 0;  // place in the TidyLater batch's lists, + 1 (0: none)
 };
 
 }  // namespace engine

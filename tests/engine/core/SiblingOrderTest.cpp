@@ -221,4 +221,56 @@ TEST_F(SiblingOrderTest, AChildLeavingDuringItsParentsWalkSkipsNoSibling) {
     }
 }
 
+// Notes, when destroyed, the children its parent still has, by lookup.
+class SiblingReader : public engine::Component {
+public:
+    explicit SiblingReader(std::vector<std::string>& seen) : _seen(seen) {}
+    void OnDestroy() override {
+        const Transform* parent = GetTransform().GetParent();
+        for (std::size_t i = 0; i < parent->GetChildCount(); ++i) {
+            _seen.push_back(parent->GetChild(i).GetGameObject().GetName() + "@" +
+                            std::to_string(parent->GetChild(i).GetSiblingIndex()));
+        }
+    }
+
+private:
+    std::vector<std::string>& _seen;
+};
+
+// One frame's destruction takes objects out of several lists, frees a list that already lost
+// some (a parent destroyed after two of its children) and looks lists up half-way: every list
+// stays in order throughout.
+TEST_F(SiblingOrderTest, OneFramesDestructionKeepsEveryListItTouchesInOrder) {
+    GameObject& before = GameObject::Create("before");
+    GameObject& p = GameObject::Create("p");
+    GameObject& q = GameObject::Create("q");
+    GameObject& r = GameObject::Create("r");
+    GameObject& after = GameObject::Create("after");
+    std::vector<GameObject*> ps;
+    std::vector<GameObject*> qs;
+    for (int i = 0; i < 6; ++i) {
+        ps.push_back(&GameObject::Create("p" + std::to_string(i), &p.GetTransform()));
+        qs.push_back(&GameObject::Create("q" + std::to_string(i), &q.GetTransform()));
+    }
+    std::vector<std::string> seen;
+    qs[5]->AddComponent<SiblingReader>(seen);
+    Frame();
+    for (GameObject* o : {ps[1], ps[3], &p, qs[0], &r, qs[2], qs[5]}) {
+        engine::Destroy(*o);
+    }
+    Frame();
+    const std::vector<std::string> halfway = {"q1@0", "q3@1", "q4@2", "q5@3"};
+    EXPECT_EQ(seen, halfway);
+    const std::vector<GameObject*> left = {qs[1], qs[3], qs[4]};
+    ASSERT_EQ(q.GetTransform().GetChildCount(), left.size());
+    for (std::size_t i = 0; i < left.size(); ++i) {
+        EXPECT_EQ(&q.GetTransform().GetChild(i).GetGameObject(), left[i]);
+        EXPECT_EQ(left[i]->GetTransform().GetSiblingIndex(), i);
+    }
+    EXPECT_EQ(before.GetTransform().GetSiblingIndex() + 1, q.GetTransform().GetSiblingIndex());
+    EXPECT_EQ(q.GetTransform().GetSiblingIndex() + 1, after.GetTransform().GetSiblingIndex());
+    engine::Scene* scene = q.GetScene();
+    EXPECT_EQ(&scene->GetRoot(scene->GetRootCount() - 1), &after);
+}
+
 }  // namespace
