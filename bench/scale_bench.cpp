@@ -5,12 +5,12 @@
 //   hooks    one component's Update in a headless frame (N components)
 //   routines one waiting routine's turn in a headless frame (N routines)
 //   create   making one object with a component (a routine on one in ten; N objects made)
-//   destroy  destroying one of N such objects (all of them in one frame)
-//   churn    a frame that destroys and makes a group of 10 such objects among N (per frame)
+//   destroy  destroying one of N such objects (all of them in two frames)
+//   churn    what destroying and making a group of 10 such objects among N adds to a frame
 //   statics  one physics step per static collider (N static colliders, 20 bodies)
 //
 // Every figure is the median of several runs, the sizes taking turns, in CPU time. Usage:
-// scale_bench [runs] [item...] (default 5 runs, every item).
+// scale_bench [runs] [item...] (default 7 runs, every item).
 #include <time.h>
 
 #include <algorithm>
@@ -113,27 +113,41 @@ double CreateNs(int n) {
     return SecondsSince(start) * 1e9 / n;
 }
 
+// Destroys every other one of n objects in one frame, then the rest in the next (from the middle
+// of the lists, not from either end only). Each run destroys the same number of objects at every
+// size (kPerRun, in worlds of n made afresh), so that a run at the smallest size is not a moment
+// too short to stand against the machine's busy spells.
 double DestroyNs(int n) {
-    engine::Engine engine;
-    std::vector<engine::GameObject*> items;
-    items.reserve(static_cast<std::size_t>(n));
-    for (int i = 0; i < n; ++i) {
-        items.push_back(&MakeItem());
+    constexpr int kPerRun = 100000;
+    const int worlds = std::max(1, kPerRun / n);
+    double seconds = 0.0;
+    for (int w = 0; w < worlds; ++w) {
+        engine::Engine engine;
+        std::vector<engine::GameObject*> items;
+        items.reserve(static_cast<std::size_t>(n));
+        for (int i = 0; i < n; ++i) {
+            items.push_back(&MakeItem());
+        }
+        engine.RunFrames(2);
+        const auto start = Clock::now();
+        for (std::size_t i = 0; i < items.size(); i += 2) {
+            engine::Destroy(*items[i]);
+        }
+        engine.RunFrame();
+        for (std::size_t i = 1; i < items.size(); i += 2) {
+            engine::Destroy(*items[i]);
+        }
+        engine.RunFrame();
+        seconds += SecondsSince(start);
     }
-    engine.RunFrames(2);
-    // Every other one first (from the middle of the lists), then the rest: neither end only.
-    const auto start = Clock::now();
-    for (std::size_t i = 0; i < items.size(); i += 2) {
-        engine::Destroy(*items[i]);
-    }
-    engine.RunFrame();
-    for (std::size_t i = 1; i < items.size(); i += 2) {
-        engine::Destroy(*items[i]);
-    }
-    engine.RunFrame();
-    return SecondsSince(start) * 1e9 / n;
+    return seconds * 1e9 / (static_cast<double>(worlds) * n);
 }
 
+// What destroying and making a group of 10 such objects adds to a frame among n. Part of the
+// work a frame's destruction causes comes in the frame after it (routines of the destroyed ones
+// are cleared away there), so each sample is a churning frame and the plain frame after it,
+// against two plain frames of the same world: churn + next - 2 x plain. The mean of the middle
+// half of the samples stands against a busy moment of the machine that one sample happens to meet.
 double ChurnNs(int n) {
     constexpr int kGroup = 10;
     engine::Engine engine;
@@ -142,17 +156,16 @@ double ChurnNs(int n) {
         items.push_back(&MakeItem());
     }
     engine.RunFrames(2);
-    constexpr int kFrames = 400;
-    // Each churning frame follows a plain frame of the same world, whose time is subtracted: what
-    // is left is what the churn adds. The mean of the middle half of those differences stands
-    // against a busy moment of the machine that one pair happens to meet.
+    constexpr int kSamples = 400;
     std::vector<double> added;
     std::size_t next = 0;
-    for (int f = 0; f < kFrames; ++f) {
-        auto start = Clock::now();
+    const auto timedFrame = [&engine] {
+        const auto start = Clock::now();
         engine.RunFrame();
-        const double plain = SecondsSince(start);
-        start = Clock::now();
+        return SecondsSince(start);
+    };
+    for (int f = 0; f < kSamples; ++f) {
+        auto start = Clock::now();
         for (int k = 0; k < kGroup; ++k) {
             // Victims spread over the whole world, not only the newest.
             next = (next + 7919) % items.size();
@@ -160,14 +173,17 @@ double ChurnNs(int n) {
             items[next] = &MakeItem();
         }
         engine.RunFrame();
-        added.push_back(SecondsSince(start) - plain);
+        const double churn = SecondsSince(start);
+        const double after = timedFrame();
+        const double plain = timedFrame();
+        added.push_back(churn + after - 2.0 * plain);
     }
     std::sort(added.begin(), added.end());
     double sum = 0.0;
-    for (int f = kFrames / 4; f < kFrames * 3 / 4; ++f) {
+    for (int f = kSamples / 4; f < kSamples * 3 / 4; ++f) {
         sum += added[static_cast<std::size_t>(f)];
     }
-    return std::max(0.0, sum / (kFrames / 2)) * 1e9;
+    return std::max(0.0, sum / (kSamples / 2)) * 1e9;
 }
 
 double StaticNs(int n) {
@@ -214,7 +230,7 @@ struct Row {
 }  // namespace
 
 int main(int argc, char** argv) {
-    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int runs = argc > 1 ? std::max(1, std::atoi(argv[1])) : 7;
     engine::Log::SetStderrEnabled(false);
     const Row rows[] = {
         {"hooks", "ns/component", HookNs, {1000, 10000, 100000}},
