@@ -1,5 +1,6 @@
 #include "engine/core/BlockPool.h"
 
+#include <array>
 #include <cassert>
 #include <new>
 
@@ -51,9 +52,14 @@ constexpr std::size_t Number(std::size_t slab, std::size_t block) {
 
 // offset / BlockBytes(c) as a multiplication by a rounded-up reciprocal: exact for every offset
 // inside a slab (the rounding error stays below 1 / BlockBytes(c) while offset < 2^32 / 512).
-constexpr std::uint64_t Reciprocal(std::size_t sizeClass) {
-    return ((std::uint64_t{1} << 32) + BlockBytes(sizeClass) - 1) / BlockBytes(sizeClass);
-}
+// (One per size, worked out while compiling: a division at run time would cost more.)
+constexpr auto kReciprocals = [] {
+    std::array<std::uint64_t, BlockPool::kMaxBlock / BlockPool::kGranule> r{};
+    for (std::size_t c = 0; c < r.size(); ++c) {
+        r[c] = ((std::uint64_t{1} << 32) + BlockBytes(c) - 1) / BlockBytes(c);
+    }
+    return r;
+}();
 
 SlabHead& HeadOf(const void* block) {
     return *reinterpret_cast<SlabHead*>(reinterpret_cast<std::uintptr_t>(block) &
@@ -112,7 +118,7 @@ void BlockPool::Free(void* block, std::size_t size) {
     const auto offset = static_cast<std::uint64_t>(static_cast<const std::byte*>(block) -
                                                    reinterpret_cast<const std::byte*>(&head)) -
                         kHead;
-    const std::size_t number = Number(head.index, (offset * Reciprocal(c)) >> 32);
+    const std::size_t number = Number(head.index, (offset * kReciprocals[c]) >> 32);
     assert(!_classes[c].free.Contains(number) && "The block is already free");
     _classes[c].free.Add(number);
     POOL_POISON(block, BlockBytes(c));
