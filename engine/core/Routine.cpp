@@ -80,15 +80,29 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     if (!routine.Valid()) {
         return {};
     }
-    auto task = std::make_unique<RoutineTask>();
+    std::unique_ptr<RoutineTask> task;
+    if (_spareTasks.empty()) {
+        task = std::make_unique<RoutineTask>();
+    } else {
+        task = std::move(_spareTasks.back());
+        _spareTasks.pop_back();
+    }
     task->id = _nextId++;
     task->owner = owner.Id();
     task->root = routine.Release();
     task->root.promise().task = task.get();
     task->leaf = task->root;
     RoutineTask& ref = *task;
-    _byId.emplace(ref.id, &ref);
-    _byOwner[ref.owner].push_back(&ref);
+    auto entry = _byOwner.find(ref.owner);
+    if (entry == _byOwner.end() && !_spareOwners.empty()) {
+        OwnerIndex::node_type node = std::move(_spareOwners.back());
+        _spareOwners.pop_back();
+        node.key() = ref.owner;
+        entry = _byOwner.insert(std::move(node)).position;
+    } else if (entry == _byOwner.end()) {
+        entry = _byOwner.try_emplace(ref.owner).first;
+    }
+    entry->second.push_back(&ref);
     ++_live;
     _tasks.push_back(std::move(task));
     Resume(ref);
@@ -96,8 +110,9 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
 }
 
 RoutineTask* RoutineScheduler::Find(std::uint64_t id) const {
-    const auto it = _byId.find(id);
-    return it != _byId.end() ? it->second : nullptr;
+    const auto it = std::lower_bound(_tasks.begin(), _tasks.end(), id,
+                                     [](const auto& t, std::uint64_t key) { return t->id < key; });
+    return it != _tasks.end() && (*it)->id == id ? it->get() : nullptr;
 }
 
 bool RoutineScheduler::IsRunning(std::uint64_t id) const {
@@ -248,20 +263,27 @@ void RoutineScheduler::Tick() {
 
 void RoutineScheduler::Compact() {
     const auto gone = [](const RoutineTask* t) { return t->finished && !t->running; };
-    std::erase_if(_tasks, [this, &gone](const auto& t) {
-        if (!gone(t.get())) {
-            return false;
+    std::size_t kept = 0;
+    for (std::size_t i = 0; i < _tasks.size(); ++i) {
+        std::unique_ptr<RoutineTask>& task = _tasks[i];
+        if (!gone(task.get())) {
+            if (kept != i) {
+                _tasks[kept] = std::move(task);
+            }
+            ++kept;
+            continue;
         }
-        _byId.erase(t->id);
         // The owner's whole list at once (its other ended tasks are still alive here).
-        if (const auto owner = _byOwner.find(t->owner); owner != _byOwner.end()) {
+        if (const auto owner = _byOwner.find(task->owner); owner != _byOwner.end()) {
             std::erase_if(owner->second, gone);
             if (owner->second.empty()) {
-                _byOwner.erase(owner);
+                _spareOwners.push_back(_byOwner.extract(owner));
             }
         }
-        return true;
-    });
+        *task = RoutineTask{};
+        _spareTasks.push_back(std::move(task));
+    }
+    _tasks.resize(kept);
 }
 
 void RoutineScheduler::KillAll() {

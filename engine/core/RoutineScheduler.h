@@ -72,10 +72,16 @@ private:
         }
     };
 
-    std::vector<std::unique_ptr<RoutineTask>> _tasks;  // in start order
-    // Indexes over _tasks (same lifetime: an entry goes when its task is compacted away).
-    std::unordered_map<std::uint64_t, RoutineTask*> _byId;
-    std::unordered_map<ObjectId, std::vector<RoutineTask*>, OwnerHash> _byOwner;
+    using OwnerIndex = std::unordered_map<ObjectId, std::vector<RoutineTask*>, OwnerHash>;
+
+    // In start order, which is also the order of their ids (Find searches it).
+    std::vector<std::unique_ptr<RoutineTask>> _tasks;
+    // An index over _tasks (same lifetime: an entry goes when its task is compacted away).
+    OwnerIndex _byOwner;
+    // Ended tasks and emptied owner entries, kept for the next routines: once the engine has run
+    // as many routines at a time as it will, starting and ending them allocates nothing.
+    std::vector<std::unique_ptr<RoutineTask>> _spareTasks;
+    std::vector<OwnerIndex::node_type> _spareOwners;
     std::size_t _live = 0;
     std::uint64_t _nextId = 1;
     bool _ticking = false;

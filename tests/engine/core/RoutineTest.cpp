@@ -9,12 +9,14 @@
 #include "engine/core/GameObject.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
+#include "support/AllocationCounter.h"
 #include "support/EngineFixture.h"
 
 namespace {
 
 using engine::GameObject;
 using engine::Routine;
+using testing_support::AllocationCounter;
 
 class Host : public engine::Component {};
 
@@ -139,6 +141,50 @@ TEST_F(RoutineTest, StopOneOrAllAndEndWithComponent) {
     engine::Destroy(host.GetGameObject());
     Frame();
     EXPECT_FALSE(d.IsRunning()) << "routines end with their component";
+    EXPECT_EQ(GetEngine().Routines().LiveCount(), 0u);
+}
+
+Routine Pause() {
+    co_await engine::WaitForSeconds(0.05);
+}
+Routine Brief() {
+    co_await Pause();
+    co_await engine::NextFrame{};
+}
+
+// Once the engine has run as many routines at a time as it will, starting them (their frames,
+// nested ones too), waiting and ending them allocates nothing; the handles of ended routines
+// never name the routines that reuse their places.
+TEST_F(RoutineTest, ARunOfRoutinesLikeAnEarlierOneAllocatesNothing) {
+    if (!AllocationCounter::Available()) {
+        GTEST_SKIP() << "no allocation hooks in this build";
+    }
+    Host& other = GameObject::Create("other").AddComponent<Host>();
+    std::vector<engine::RoutineHandle> handles;
+    handles.reserve(3);
+    const auto startThree = [&] {
+        handles.clear();
+        for (Host* owner : {&host, &other, &host}) {
+            handles.push_back(owner->StartRoutine(Brief()));
+        }
+    };
+    startThree();
+    ASSERT_TRUE(handles[2].IsRunning());
+    Frames(10);
+    const std::vector<engine::RoutineHandle> earlier = handles;
+    bool earlierRunning = false;
+    EXPECT_EQ(AllocationCounter::Count([&] {
+                  startThree();
+                  for (const engine::RoutineHandle& h : earlier) {
+                      earlierRunning = earlierRunning || h.IsRunning();
+                  }
+                  Frames(10);
+              }),
+              0);
+    EXPECT_FALSE(earlierRunning);
+    for (const engine::RoutineHandle& h : handles) {
+        EXPECT_FALSE(h.IsRunning());
+    }
     EXPECT_EQ(GetEngine().Routines().LiveCount(), 0u);
 }
 
