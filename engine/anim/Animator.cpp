@@ -125,6 +125,9 @@ bool AnimatorStateInfo::IsName(std::string_view name) const {
 
 void Animator::SetController(std::shared_ptr<const AnimatorController> controller) {
     _controller = std::move(controller);
+    if (_controller && _requests.size() < kRequestSlots) {
+        _requests.resize(kRequestSlots);  // made with the animator, not at its first switch
+    }
     _reportedKeys.clear();
     ResetLayers();
 }
@@ -161,7 +164,16 @@ void Animator::Enqueue(int stateHash, int layer, float normalizedTime, std::stri
     if (!std::isfinite(normalizedTime)) {
         normalizedTime = kKeepTime;  // no clip has such a time: as if none were given
     }
-    _requests.push_back({layer, stateHash, normalizedTime, std::string(name)});
+    // The slots are kept between frames (names keep their buffers): a request allocates nothing
+    // once as many have been asked for in one frame.
+    if (_requestCount == _requests.size()) {
+        _requests.emplace_back();
+    }
+    Request& r = _requests[_requestCount++];
+    r.layer = layer;
+    r.stateHash = stateHash;
+    r.normalizedTime = normalizedTime;
+    r.name.assign(name);
 }
 
 void Animator::SetSpeed(float speed) {
@@ -227,10 +239,8 @@ bool Animator::FirstReport(const void* key) {
 }
 
 void Animator::ApplyRequests() {
-    if (_requests.empty()) {
-        return;
-    }
-    for (const Request& r : _requests) {
+    for (std::size_t i = 0; i < _requestCount; ++i) {
+        const Request& r = _requests[i];
         int layer = r.layer;
         int index = -1;
         if (layer < 0) {
@@ -257,12 +267,12 @@ void Animator::ApplyRequests() {
         l.time = keep ? 0.0 : static_cast<double>(r.normalizedTime) * length;
         l.fresh = true;
     }
-    _requests.clear();
+    _requestCount = 0;
 }
 
 void Animator::Advance(float deltaTime) {
     if (!_controller) {
-        _requests.clear();
+        _requestCount = 0;
         return;
     }
     // Handlers may replace the controller; this keeps the states alive until the update ends.

@@ -109,7 +109,11 @@ private:
 
     std::shared_ptr<const AnimatorController> _controller;
     std::vector<LayerState> _layers;
-    std::vector<Request> _requests;  // in call order; the last one for a layer wins
+    // Requests since the last update: the first _requestCount slots, in call order (the last one
+    // for a layer wins).
+    static constexpr std::size_t kRequestSlots = 4;
+    std::vector<Request> _requests;
+    std::size_t _requestCount = 0;
     std::vector<Handler> _handlers;
     std::vector<std::string> _reported;  // problems already logged once
     std::vector<const void*> _reportedKeys;
