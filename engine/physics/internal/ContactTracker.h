@@ -58,6 +58,16 @@ struct ContactEvent {
 // contact began again by then.
 class ContactTracker : public b2ContactListener {
 public:
+    // The lists of a step's endings and of the pairs of a leaving collider are sized now, so that
+    // the first contacts to end in a climb, and the first collider switched off (a catch),
+    // allocate nothing.
+    static constexpr std::size_t kEventsOfAStep = 16;
+    ContactTracker() {
+        _ended.reserve(kEventsOfAStep);
+        _exitScratch.reserve(kEventsOfAStep);
+        _forgetScratch.reserve(kEventsOfAStep);
+    }
+
     // The collider that now holds place `slot` in the world's table (its fixtures carry the slot).
     void Join(std::uint32_t slot, ObjectId collider);
 

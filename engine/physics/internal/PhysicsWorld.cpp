@@ -81,6 +81,15 @@ PhysicsWorld::PhysicsWorld()
     : _world(b2Vec2(0.0f, -9.81f)), _formerWatcher(Transform::GetWatcher()) {
     _world.SetContactListener(&_contacts);
     Transform::SetWatcher(this);
+    // The step's events, and the lists that switching a collider off fills (its place, its
+    // exits, and the exits its callbacks cause), are sized now: the first landing or catch of a
+    // climb allocates nothing.
+    constexpr std::size_t kExits = ContactTracker::kEventsOfAStep;
+    _events.reserve(kExits);
+    _freeColliders.reserve(kExits);
+    _removalExits.reserve(kExits);
+    _nestedExits.reserve(kExits);
+    _queued.reserve(kExits);
 }
 
 PhysicsWorld::~PhysicsWorld() {
