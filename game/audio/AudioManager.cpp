@@ -197,6 +197,15 @@ void AudioManager::RemoveSeClip(std::string_view clipName) {
     RemoveClip(_seClipList, clipName);
 }
 
+void AudioManager::PrepareSe(std::span<const std::string_view> clipNames) {
+    for (std::string_view name : clipNames) {
+        const ClipPtr* clip = FindClip(_seClipList, name);
+        if (clip != nullptr && (*clip)->CheckFile()) {
+            (*clip)->LoadAudioData();
+        }
+    }
+}
+
 void AudioManager::SetMute(bool mute) {
     _mute = mute;
     SoundSaveData::SaveMute(mute);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -42,6 +43,9 @@ public:
     void StopAllSe();
     void AddSeClip(const ClipPtr& clip);
     void RemoveSeClip(std::string_view clipName);
+    // Reads the named effects' files and asks for their data now (a scene being built), so that
+    // their first play reads nothing; a damaged file is reported now, naming it.
+    void PrepareSe(std::span<const std::string_view> clipNames);
 
     // Mutes or unmutes music and effects, those playing included, and saves the choice.
     void SetMute(bool mute);

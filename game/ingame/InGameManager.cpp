@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <string>
+#include <string_view>
 
 #include "engine/anim/Animator.h"
 #include "engine/core/Application.h"
@@ -28,6 +29,11 @@
 #include "game/savedata/StandardSaveData.h"
 
 namespace game {
+namespace {
+
+constexpr std::string_view ClearSound = "Zolvi_Clear_Piano";
+
+}  // namespace
 
 std::string InGameManager::StageTemplatePath(int stageId) {
     char name[32];
@@ -120,7 +126,10 @@ engine::Routine InGameManager::SetupRoutine() {
         co_return;
     }
     if (PlayerController* player = _playerController.Get()) {
-        player->Initialize();
+        player->Initialize();  // also readies the character's sounds
+    }
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PrepareSe({&ClearSound, 1});  // the clear banner's
     }
     DecodeScenePictures();
     ChangeState(GameState::GameStart);
@@ -173,7 +182,7 @@ engine::Routine InGameManager::GameOverRoutine() {
 engine::Routine InGameManager::GameClearRoutine() {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->StopBgm();
-        audio->PlaySe("Zolvi_Clear_Piano", false, 1.0f);
+        audio->PlaySe(ClearSound, false, 1.0f);
     }
     if (engine::Animator* banner = _gameClearAnimator.Get()) {
         banner->Play("Show");

@@ -31,6 +31,9 @@ namespace game {
 namespace {
 
 constexpr float ActionSoundVolume = 0.6f;
+// Every sound the character makes: read while the stage is built, not at its first jump.
+constexpr std::string_view ActionSounds[] = {"Se_Jump", "Se_Landing", "Se_JustLanding",
+                                             "Se_Damage"};
 const engine::Vector3 FacingLeft{0.0f, 0.0f, 0.0f};
 const engine::Vector3 FacingRight{0.0f, 180.0f, 0.0f};
 
@@ -100,6 +103,10 @@ void PlayerController::Initialize() {
                 }
             }
         }
+    }
+
+    if (AudioManager* audio = AudioManager::Instance()) {
+        audio->PrepareSe(ActionSounds);
     }
 
     engine::Ref<PlayerController> self = *this;
