@@ -7,7 +7,8 @@
 // apart as "load ms", and the ad network's frames as "ad ms"), by the clock and by the thread's
 // own processor time (what a loaded machine leaves), the same over every frame of the scene, and
 // how many of the frames in which the climber stood still or flew (no touch delivered, no jump
-// beginning or ending, no catch or landing being settled) allocated memory. Goals: at least 10,000 in-game frames per second in Release; no such frame allocating.
+// beginning or ending, no catch or landing being settled) allocated memory. Goals: at least 10,000
+// in-game frames per second in Release; no such frame allocating.
 //
 // Windowed (under an Xvfb of its own when no display is set): the in-game frames of an
 // autoplayed climb of one stage in a 540 x 960 window, vsync off, each frame's time from the
@@ -137,6 +138,8 @@ StageRun PlayOneStage(const std::filesystem::path& dataDir, bench::DrawRecording
             engine.RunFrame();
             const double took = NowSeconds() - start;
             const double cpuTook = CpuSeconds() - cpuStart;
+            // Read now: the bookkeeping below allocates (the list of frame times grows).
+            const bool allocated = g_allocations.load(std::memory_order_relaxed) != before;
             if (inGame && (building || loadingBefore || engine.IsLoadingScenes())) {
                 run.loadSeconds += took;
                 ++run.loadFrames;
@@ -158,8 +161,7 @@ StageRun PlayOneStage(const std::filesystem::path& dataDir, bench::DrawRecording
                                 engine::Input::GetPointerEvents().empty();
             if (steady) {
                 ++run.steadyFrames;
-                run.steadyFramesAllocating +=
-                    g_allocations.load(std::memory_order_relaxed) != before ? 1 : 0;
+                run.steadyFramesAllocating += allocated ? 1 : 0;
             }
         }
         engine.UnloadEverything();
