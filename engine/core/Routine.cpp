@@ -102,7 +102,10 @@ RoutineHandle RoutineScheduler::Start(Component& owner, Routine routine) {
     } else if (entry == _byOwner.end()) {
         entry = _byOwner.try_emplace(ref.owner).first;
     }
-    entry->second.push_back(&ref);
+    OwnerTasks& list = entry->second;
+    ref.ownerPrev = list.last;
+    (list.last != nullptr ? list.last->ownerNext : list.first) = &ref;
+    list.last = &ref;
     ++_live;
     _tasks.push_back(std::move(task));
     Resume(ref);
@@ -236,11 +239,11 @@ void RoutineScheduler::StopAll(ObjectId owner) {
     if (it == _byOwner.end()) {
         return;
     }
-    // By index: ending one may resume another that starts more on the same owner (those end too).
-    // Entries are only erased by Compact, which no routine step reaches.
-    std::vector<RoutineTask*>& tasks = it->second;
-    for (std::size_t i = 0; i < tasks.size(); ++i) {
-        Kill(*tasks[i]);
+    // Along the owner's list: ending one may resume another that starts more on the same owner
+    // (they join the list's end, and end too). Tasks leave the list only in Compact, which no
+    // routine step reaches.
+    for (RoutineTask* task = it->second.first; task != nullptr; task = task->ownerNext) {
+        Kill(*task);
     }
 }
 
@@ -262,21 +265,22 @@ void RoutineScheduler::Tick() {
 }
 
 void RoutineScheduler::Compact() {
-    const auto gone = [](const RoutineTask* t) { return t->finished && !t->running; };
     std::size_t kept = 0;
     for (std::size_t i = 0; i < _tasks.size(); ++i) {
         std::unique_ptr<RoutineTask>& task = _tasks[i];
-        if (!gone(task.get())) {
+        if (!task->finished || task->running) {
             if (kept != i) {
                 _tasks[kept] = std::move(task);
             }
             ++kept;
             continue;
         }
-        // The owner's whole list at once (its other ended tasks are still alive here).
         if (const auto owner = _byOwner.find(task->owner); owner != _byOwner.end()) {
-            std::erase_if(owner->second, gone);
-            if (owner->second.empty()) {
+            OwnerTasks& list = owner->second;
+            (task->ownerPrev != nullptr ? task->ownerPrev->ownerNext : list.first) =
+                task->ownerNext;
+            (task->ownerNext != nullptr ? task->ownerNext->ownerPrev : list.last) = task->ownerPrev;
+            if (list.first == nullptr) {
                 _spareOwners.push_back(_byOwner.extract(owner));
             }
         }

@@ -29,6 +29,9 @@ public:
     bool finished = false;
     bool killed = false;
     bool awaited = false;  // another routine has waited on this one
+    // The owner's other tasks, in start order (a list through the tasks themselves).
+    RoutineTask* ownerPrev = nullptr;
+    RoutineTask* ownerNext = nullptr;
 };
 
 // Runs the routines of one engine. Routines resume in the order they were started; a routine that
@@ -72,7 +75,11 @@ private:
         }
     };
 
-    using OwnerIndex = std::unordered_map<ObjectId, std::vector<RoutineTask*>, OwnerHash>;
+    struct OwnerTasks {
+        RoutineTask* first = nullptr;
+        RoutineTask* last = nullptr;
+    };
+    using OwnerIndex = std::unordered_map<ObjectId, OwnerTasks, OwnerHash>;
 
     // In start order, which is also the order of their ids (Find searches it).
     std::vector<std::unique_ptr<RoutineTask>> _tasks;
