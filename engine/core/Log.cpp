@@ -2,12 +2,9 @@
 
 #include <algorithm>
 #include <cstdio>
-#include <typeinfo>
 #include <utility>
 #include <vector>
 
-#include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/ProcessState.h"
 
 namespace engine {
@@ -21,6 +18,7 @@ struct Subscriber {
 struct ContextFrame {
     std::string_view what;
     const Component* component;
+    std::string (*name)(const Component&);
 };
 
 // Deep enough for a hook that starts a routine that presses a button; deeper calls are counted
@@ -149,10 +147,10 @@ bool Log::StderrEnabled() {
     return State().stderrEnabled;
 }
 
-LogContext::LogContext(std::string_view what, const Component& component) {
+LogContext::LogContext(std::string_view what, const Component& component, Namer name) {
     LogState& state = State();
     if (state.contextDepth < kMaxContextFrames) {
-        state.context[state.contextDepth] = {what, &component};
+        state.context[state.contextDepth] = {what, &component, name};
     }
     ++state.contextDepth;
 }
@@ -171,10 +169,7 @@ std::string LogContext::CurrentTrace() {
         }
         trace += frame.what;
         trace += " of ";
-        trace += ShortTypeName(typeid(*frame.component));
-        trace += " on '";
-        trace += frame.component->GetGameObject().GetName();
-        trace += '\'';
+        trace += frame.name(*frame.component);
     }
     return trace;
 }

@@ -52,13 +52,21 @@ public:
 // text is made only when an entry is written. `what` must outlive the scope (a literal).
 class LogContext {
 public:
-    LogContext(std::string_view what, const Component& component);
+    LogContext(std::string_view what, const Component& component)
+        : LogContext(what, component, &Name) {}
     ~LogContext();
     LogContext(const LogContext&) = delete;
     LogContext& operator=(const LogContext&) = delete;
 
     // The calls running now, innermost first (empty outside any).
     static std::string CurrentTrace();
+
+private:
+    using Namer = std::string (*)(const Component&);
+    LogContext(std::string_view what, const Component& component, Namer name);
+    // "Button on 'OkButton'". Kept apart from the log (LogContext.cpp) so that the log itself needs
+    // nothing of the object model: parsers and tools link it alone.
+    static std::string Name(const Component& component);
 };
 
 // Receives every entry written while it lives (a test helper and the basis of in-game log views).
