@@ -98,7 +98,12 @@ TEST_F(FrameTimingViewTest, TheChartShowsThePhasesOfTheLastFramesInsideItsRectan
         }
     }
     EXPECT_EQ(strayPixels, 0);
-    EXPECT_GT(updatePixels, 30 * 10) << "40 frames of about 3 ms, the chart a few ms high";
+    // Each frame's update bar is at least 2.5 ms of the chart's 60 pixels of scale; a frame slowed
+    // by the machine raises the scale and shortens the bars, so the bound follows the scale.
+    const float barPixels = 60.0f * 2.5f / graph.ScaleMilliseconds();
+    EXPECT_GT(updatePixels, static_cast<int>(30.0f * std::floor(barPixels)))
+        << "40 frames of about 3 ms at a scale of " << graph.ScaleMilliseconds() << " ms";
+    EXPECT_GT(updatePixels, 0);
 
     const std::string shown = updateLabel.GetText();
     ASSERT_EQ(shown.rfind("update ", 0), 0u) << shown;
