@@ -4,7 +4,8 @@
 // started when DISPLAY is unset), once with the renderer SDL picks and once with the software
 // renderer, and the median and p99 frame times and their ratios are printed. Then the title's
 // content (a full-screen background and three labels) is drawn by both, in a 540 x 960 window and
-// in a 640 x 960 one that letterboxes the picture ("title" and "title-lb"; goal: at most 1.2 x).
+// in a 640 x 960 one that letterboxes the picture ("title" and "title-lb", five times as many
+// frames; goal: at most 1.2 x).
 //
 //   build/release/bench/render_bench [--frames N] [--rounds N] [--only CASE]
 //
@@ -528,7 +529,9 @@ int main(int argc, char** argv) {
         }
         std::vector<double> engineTimes;
         std::vector<double> bareTimes;
-        if (!RunTitle(windowWidth, frames, engineTimes, bareTimes)) {
+        // Five times the frames: a title frame is cheap, and the p99 then rests on some 30 frames
+        // rather than 6.
+        if (!RunTitle(windowWidth, 5 * frames, engineTimes, bareTimes)) {
             std::fprintf(stderr, "render_bench: the %s case could not open its windows\n", name);
             status = 1;
             continue;
