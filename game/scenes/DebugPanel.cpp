@@ -174,12 +174,12 @@ Switch SwitchButton(engine::Transform& parent, engine::Vector2 size, const std::
     engine::Button& button =
         KitButton("Button", parent, "secondary", Centered({0, 0}, size), "", 22);
     const float captionShare = 1.0f - 90.0f / size.x;  // the value takes the last 90 pixels
-    ui_build::MakeDisplayText("Caption", button.GetTransform(),
-                              {{0, 0}, {captionShare, 1}, {0.5f, 0.5f}, {0, 3}, {0, 0}}, caption,
-                              22);
+    // Both sit on the plate's face, which goes down with it while the button is held.
+    engine::RectTransform& face = ui_build::ButtonFace(button);
+    ui_build::MakeDisplayText(
+        "Caption", face, {{0, 0}, {captionShare, 1}, {0.5f, 0.5f}, {0, 0}, {0, 0}}, caption, 22);
     engine::Text& value = ui_build::MakeDisplayText(
-        "Value", button.GetTransform(),
-        {{captionShare - 0.05f, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 3}, {0, 0}}, "", 22);
+        "Value", face, {{captionShare - 0.05f, 0}, {1, 1}, {0.5f, 0.5f}, {-8, 0}, {0, 0}}, "", 22);
     return {button, value};
 }
 
@@ -320,7 +320,8 @@ void BuildDebugPanel(engine::Transform& parent, bool keep) {
     // The switch and the frame rate stay in the top-left corner over everything else.
     engine::Button& toggle =
         KitButton("SwitchButton", root, "round", TopLeft({8, -8}, {64, 64}), "", 0);
-    Picture("Icon", toggle.GetTransform(), "UI/Icon/icon_settings", Centered({0, 2}, {40, 40}));
+    Picture("Icon", ui_build::ButtonFace(toggle), "UI/Icon/icon_settings",
+            Centered({0, -1}, {40, 40}));
     manager._switchButtonImage = toggle.GetGameObject().GetComponent<engine::Image>();
     OnClick(toggle, manager, &DebugFunctionManager::OnClickSwitchButton);
     engine::Text& fps =
