@@ -145,7 +145,7 @@ StageRun PlayOneStage(const std::filesystem::path& dataDir, bench::DrawRecording
                 ++run.loadFrames;
                 if (recorder && !recording->frames.empty() && !building && !loadingBefore &&
                     !adUp) {
-                    recording->frames.pop_back();  // this frame began a load: not counted
+                    recorder->DiscardLastFrame();  // this frame began a load: not counted
                 }
             } else if (inGame && adUp) {
                 run.adSeconds += took;
@@ -248,7 +248,9 @@ int Windowed(const std::filesystem::path& dataDir, int stage) {
         engineMs.insert(engineMs.end(), run.frameMs.begin(), run.frameMs.end());
         bareMs.insert(bareMs.end(), bare.begin(), bare.end());
         for (const bench::DrawFrame& f : recording.frames) {
-            quads += f.ops.size();
+            quads += static_cast<std::size_t>(std::count_if(
+                f.ops.begin(), f.ops.end(),
+                [](const bench::DrawOp& op) { return op.kind != bench::DrawOp::Kind::Upload; }));
         }
         recordedFrames += recording.frames.size();
     }

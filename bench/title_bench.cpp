@@ -4,14 +4,20 @@
 // stage 1 ("play"), then again shopping with points enough to buy every skin ("shop"). Every frame
 // is timed and put down to the screen it showed: the title's start view, the skin shop (the skin
 // view and its dialogs) or a run. What the title and the shop frames draw is recorded on the way to
-// the window, and afterwards a bare SDL2 loop (as render_bench's) draws exactly those quads, frame
-// for frame, in a window of the same size. Printed: median and p99 per screen for the engine and
-// the bare loop, their ratio (goal: p99 at most 1.2 x), and the engine's time per phase (median,
+// the window, and a bare SDL2 loop draws exactly those quads again, frame for frame, uploading
+// pictures in the frames the engine uploaded them in (see support/DrawReplay.h): in the engine's
+// window, with its renderer, in turns with the engine (every 30 recorded frames), so that both
+// meet the same load of the machine. Printed: median and p99 per screen for the engine and the
+// bare loop, their ratio (goal: p99 at most 1.2 x), and the engine's time per phase (median,
 // and the mean of the slowest 1%). A tap that saves (a purchase, a selection) writes the store's
 // log in its frame's input phase but does not wait for the disk to flush it.
 //
-//   build/release/bench/title_bench [--rounds N] [--shop-only]
+//   build/release/bench/title_bench [--rounds N] [--shop-only] [--slowest N]
+//
+// --slowest N lists the N slowest frames of the title and the shop: the engine's time and its
+// render phase, the bare loop's time for the same frame, and the pictures uploaded in it.
 #include <SDL.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -42,6 +48,7 @@
 #include "game/title/SkinSelectViewController.h"
 #include "game/title/TitleManager.h"
 #include "support/BenchSupport.h"
+#include "support/DrawReplay.h"
 
 namespace {
 
@@ -50,64 +57,21 @@ using bench::Clock;
 constexpr int kWidth = 540;
 constexpr int kHeight = 960;
 constexpr std::uint64_t kMaxFrames = 200000;  // a loop takes about 10,000
+constexpr std::size_t kFramesPerTurn = 30;    // recorded frames between the bare loop's turns
 
 enum class Screen : std::uint8_t { Title, Shop, Run, Other };
 constexpr std::array<const char*, 3> kScreenNames = {"title", "shop", "run"};
 
-// One thing the engine asked the window to do.
-struct Command {
-    enum class Kind : std::uint8_t { Begin, Clear, Quad, Clip, NoClip } kind;
-    std::shared_ptr<engine::Texture> texture;
-    std::uint64_t revision = 0;
-    engine::ScreenQuad quad{};
-    engine::Color color;
-    engine::ScreenRect rect;
-};
-using FrameRecord = std::vector<Command>;
-
-// Passes every call on to the window and, while a frame record is set, writes it down.
-class RecordingBackend : public engine::RenderBackend {
-public:
-    explicit RecordingBackend(engine::RenderBackend& window) : _window(window) {}
-    void Record(FrameRecord* frame) { _frame = frame; }
-
-    int Width() const override { return _window.Width(); }
-    int Height() const override { return _window.Height(); }
-    void BeginFrame(engine::Color clear) override {
-        Add({Command::Kind::Begin, nullptr, 0, {}, clear, {}});
-        _window.BeginFrame(clear);
-    }
-    void Clear(engine::Color color) override {
-        Add({Command::Kind::Clear, nullptr, 0, {}, color, {}});
-        _window.Clear(color);
-    }
-    void DrawQuad(const std::shared_ptr<engine::Texture>& texture, const engine::ScreenQuad& quad,
-                  engine::Color color) override {
-        Add({Command::Kind::Quad, texture, texture ? texture->Revision() : 0, quad, color, {}});
-        _window.DrawQuad(texture, quad, color);
-    }
-    void SetClip(const engine::ScreenRect* clip) override {
-        Add(clip ? Command{Command::Kind::Clip, nullptr, 0, {}, {}, *clip}
-                 : Command{Command::Kind::NoClip, nullptr, 0, {}, {}, {}});
-        _window.SetClip(clip);
-    }
-    void EndFrame() override { _window.EndFrame(); }
-    std::shared_ptr<engine::Texture> ReadFrame() override { return _window.ReadFrame(); }
-
-private:
-    void Add(Command command) {
-        if (_frame != nullptr) {
-            _frame->push_back(std::move(command));
-        }
-    }
-    engine::RenderBackend& _window;
-    FrameRecord* _frame = nullptr;
-};
-
 struct ScreenFrames {
     std::vector<double> ms;
-    std::vector<FrameRecord> drawn;
+    std::vector<double> cpuMs;  // the main thread's own processor time in the frame
     std::array<std::vector<double>, engine::kFramePhaseCount> phaseUs;
+    std::vector<double> bareMs;
+    // What the frames drew: quads per frame, the pictures uploaded in them by name, and each
+    // frame's uploads as "name WxH" (for the list of the slowest frames).
+    std::vector<double> quads;
+    std::map<std::string, std::size_t> uploads;
+    std::vector<std::string> uploadedIn;
 };
 
 Screen ScreenShown() {
@@ -136,9 +100,27 @@ std::filesystem::path TempFolder(const char* what) {
     return dir;
 }
 
-// One whole loop of the game, played by the bot, into `screens`. False when the window could not
-// be opened or the bot did not come back to the title.
-bool RunLoop(game::AutoplayMode mode, int seedPoints, std::array<ScreenFrames, 3>& screens) {
+// The renderer of the engine's window (the only window the process has).
+SDL_Renderer* EngineRenderer() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return SDL_GetRenderer(window);
+        }
+    }
+    return nullptr;
+}
+
+double ThreadCpuMs() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) * 1e-6;
+}
+
+// One whole loop of the game, played by the bot, into `screens`, with what the title's and the
+// shop's frames drew into `drawn` (tagged by screen). False when the window could not be opened or
+// the bot did not come back to the title.
+bool RunLoop(game::AutoplayMode mode, int seedPoints, std::array<ScreenFrames, 3>& screens,
+             bench::DrawRecording& drawn) {
     const auto data = TempFolder("data");
     const auto settings = data / "settings.json";
     std::ofstream(settings) << R"({"window": {"vsync": false, "width": 540, "height": 960}})";
@@ -153,11 +135,28 @@ bool RunLoop(game::AutoplayMode mode, int seedPoints, std::array<ScreenFrames, 3
         if (!engine::Host::Open(engine, host)) {
             return false;
         }
+        SDL_Renderer* renderer = EngineRenderer();
+        if (renderer == nullptr) {
+            std::fprintf(stderr, "title_bench: the engine's window has no renderer\n");
+            engine::Host::Close();
+            return false;
+        }
         engine.SetClock(std::make_unique<engine::FixedFrameClock>(1.0 / 60.0));
         engine.SetFrameTimingEnabled(true);
         auto& render = engine.GetSystem<engine::RenderSystem>();
-        RecordingBackend recorder(*render.GetBackend());
+        bench::RecordingBackend recorder(*render.GetBackend(), drawn);
         render.SetBackend(&recorder);
+        // The bare loop draws into the engine's own window and renderer, in turns with the
+        // engine: after every few recorded frames the same frames again, so that both meet the
+        // same moments of a busy machine, the same device and the same window.
+        bench::BareReplayer bare(renderer, kHeight, false);
+        std::size_t replayed = 0;
+        const auto replay = [&] {
+            bare.Replay(drawn, replayed, drawn.frames.size(), [&](std::size_t i, double ms) {
+                screens[static_cast<std::size_t>(drawn.frames[i].tag)].bareMs.push_back(ms);
+            });
+            replayed = drawn.frames.size();
+        };
 
         engine::PreferenceStore::Open(data);
         game::StandardSaveData::SavePoint(seedPoints);
@@ -167,30 +166,40 @@ bool RunLoop(game::AutoplayMode mode, int seedPoints, std::array<ScreenFrames, 3
         for (std::uint64_t f = 0; f < kMaxFrames && !engine::Application::IsQuitRequested(); ++f) {
             const Screen before = ScreenShown();
             const bool loading = engine.IsLoadingScenes();
-            FrameRecord drawn;
-            recorder.Record(before == Screen::Title || before == Screen::Shop ? &drawn : nullptr);
+            const bool recording = before == Screen::Title || before == Screen::Shop;
+            recorder.SetRecording(recording);
+            const double cpuStart = ThreadCpuMs();
             const auto start = Clock::now();
             engine.RunFrame();
             engine::PreferenceStore::Update();
             const double ms = bench::MillisecondsSince(start);
-            recorder.Record(nullptr);
+            const double cpuMs = ThreadCpuMs() - cpuStart;
+            recorder.SetRecording(false);
             // A frame that loads or leaves a scene belongs to no screen.
             if (before == Screen::Other || loading || engine.IsLoadingScenes() ||
                 ScreenShown() != before) {
+                if (recording) {
+                    recorder.DiscardLastFrame();
+                }
                 continue;
+            }
+            if (recording) {
+                recorder.TagLastFrame(static_cast<int>(before));
+                if (drawn.frames.size() - replayed >= kFramesPerTurn) {
+                    replay();
+                }
             }
             ScreenFrames& into = screens[static_cast<std::size_t>(before)];
             into.ms.push_back(ms);
+            into.cpuMs.push_back(cpuMs);
             if (const engine::FrameTimingRecord* timing = engine.GetFrameTiming();
                 timing != nullptr && timing->Count() > 0) {
                 for (std::size_t p = 0; p < engine::kFramePhaseCount; ++p) {
                     into.phaseUs[p].push_back(timing->Recent(0).microseconds[p]);
                 }
             }
-            if (before != Screen::Run) {
-                into.drawn.push_back(std::move(drawn));
-            }
         }
+        replay();
         finished = engine::Application::IsQuitRequested();
         engine.SendApplicationQuit();
         render.SetBackend(nullptr);
@@ -202,176 +211,85 @@ bool RunLoop(game::AutoplayMode mode, int seedPoints, std::array<ScreenFrames, 3
     return finished;
 }
 
-// --- the bare SDL2 loop ---
-
-struct BareTexture {
-    SDL_Texture* texture = nullptr;
-    std::uint64_t revision = 0;
-};
-
-Uint8 Byte(float v) {
-    return static_cast<Uint8>(std::clamp(v, 0.0f, 1.0f) * 255.0f + 0.5f);
-}
-
-void BareQuad(SDL_Renderer* renderer, SDL_Texture* texture, const Command& c) {
-    SDL_FPoint p[4];
-    for (int i = 0; i < 4; ++i) {
-        p[i] = {c.quad.position[i].x, static_cast<float>(kHeight) - c.quad.position[i].y};
-    }
-    const Uint8 r = Byte(c.color.r), g = Byte(c.color.g), b = Byte(c.color.b), a = Byte(c.color.a);
-    const bool axisAligned = p[0].y == p[1].y && p[2].y == p[3].y && p[0].x == p[3].x &&
-                             p[1].x == p[2].x && p[1].x > p[0].x && p[0].y > p[3].y &&
-                             c.quad.uv[1].x > c.quad.uv[0].x && c.quad.uv[3].y < c.quad.uv[0].y;
-    if (axisAligned) {
-        const SDL_FRect dst{p[0].x, p[3].y, p[1].x - p[0].x, p[0].y - p[3].y};
-        if (texture == nullptr) {
-            SDL_SetRenderDrawBlendMode(renderer, SDL_BLENDMODE_BLEND);
-            SDL_SetRenderDrawColor(renderer, r, g, b, a);
-            SDL_RenderFillRectF(renderer, &dst);
-            return;
-        }
-        const SDL_Rect src{static_cast<int>(c.quad.uv[0].x), static_cast<int>(c.quad.uv[3].y),
-                           static_cast<int>(c.quad.uv[1].x - c.quad.uv[0].x),
-                           static_cast<int>(c.quad.uv[0].y - c.quad.uv[3].y)};
-        SDL_SetTextureColorMod(texture, r, g, b);
-        SDL_SetTextureAlphaMod(texture, a);
-        SDL_RenderCopyF(renderer, texture, &src, &dst);
-        return;
-    }
-    const float tw = c.texture ? static_cast<float>(c.texture->GetWidth()) : 1.0f;
-    const float th = c.texture ? static_cast<float>(c.texture->GetHeight()) : 1.0f;
-    SDL_Vertex v[4];
-    for (int i = 0; i < 4; ++i) {
-        v[i] = {p[i], {r, g, b, a}, {c.quad.uv[i].x / tw, c.quad.uv[i].y / th}};
-    }
-    static const int kIndices[6] = {0, 1, 2, 0, 2, 3};
-    if (texture != nullptr) {
-        SDL_SetTextureColorMod(texture, 255, 255, 255);
-        SDL_SetTextureAlphaMod(texture, 255);
-    }
-    SDL_RenderGeometry(renderer, texture, v, 4, kIndices, 6);
-}
-
-// Draws the recorded frames one after another; a picture is uploaded when first drawn and again
-// when the engine had changed it, as the engine's backend does.
-std::vector<double> RunBare(const std::vector<FrameRecord>& frames) {
-    SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-        std::fprintf(stderr, "title_bench: %s\n", SDL_GetError());
-        return {};
-    }
-    SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                                          kWidth, kHeight, 0);
-    SDL_Renderer* renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    if (renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
-    std::map<const engine::Texture*, BareTexture> textures;
-    std::vector<double> times;
-    times.reserve(frames.size());
-    for (const FrameRecord& frame : frames) {
-        const auto start = Clock::now();
-        SDL_Event e;
-        while (SDL_PollEvent(&e) != 0) {
-        }
-        for (const Command& c : frame) {
-            switch (c.kind) {
-                case Command::Kind::Begin:
-                case Command::Kind::Clear:
-                    SDL_RenderSetClipRect(renderer, nullptr);
-                    SDL_SetRenderDrawColor(renderer, Byte(c.color.r), Byte(c.color.g),
-                                           Byte(c.color.b), 255);
-                    SDL_RenderClear(renderer);
-                    break;
-                case Command::Kind::Clip: {
-                    const SDL_Rect rect{static_cast<int>(c.rect.x),
-                                        kHeight - static_cast<int>(c.rect.y + c.rect.height),
-                                        static_cast<int>(c.rect.width),
-                                        static_cast<int>(c.rect.height)};
-                    SDL_RenderSetClipRect(renderer, &rect);
-                    break;
-                }
-                case Command::Kind::NoClip:
-                    SDL_RenderSetClipRect(renderer, nullptr);
-                    break;
-                case Command::Kind::Quad: {
-                    if (c.color.a <= 0.0f) {
-                        break;
-                    }
-                    SDL_Texture* texture = nullptr;
-                    if (c.texture) {
-                        BareTexture& bare = textures[c.texture.get()];
-                        if (bare.texture == nullptr) {
-                            bare.texture = SDL_CreateTexture(
-                                renderer, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
-                                c.texture->GetWidth(), c.texture->GetHeight());
-                            SDL_SetTextureBlendMode(bare.texture, SDL_BLENDMODE_BLEND);
-                            bare.revision = c.revision + 1;
-                        }
-                        if (bare.revision != c.revision) {
-                            SDL_UpdateTexture(bare.texture, nullptr, c.texture->Pixels().data(),
-                                              c.texture->GetWidth() * 4);
-                            bare.revision = c.revision;
-                        }
-                        texture = bare.texture;
-                    }
-                    BareQuad(renderer, texture, c);
-                    break;
-                }
-            }
-        }
-        SDL_RenderPresent(renderer);
-        times.push_back(bench::MillisecondsSince(start));
-    }
-    for (auto& [source, bare] : textures) {
-        SDL_DestroyTexture(bare.texture);
-    }
-    SDL_DestroyRenderer(renderer);
-    SDL_DestroyWindow(window);
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
-    return times;
-}
-
 double Median(std::vector<double> v) {
     return bench::Summarise(std::move(v)).median;
 }
 
-std::size_t QuadsPerFrame(const std::vector<FrameRecord>& frames) {
-    std::vector<double> counts;
-    for (const FrameRecord& f : frames) {
-        counts.push_back(static_cast<double>(std::count_if(
-            f.begin(), f.end(), [](const Command& c) { return c.kind == Command::Kind::Quad; })));
-    }
-    return static_cast<std::size_t>(Median(std::move(counts)));
-}
-
-// Pictures per frame that had changed since they were last drawn (text set again, a re-drawn
-// label): each is an upload to the renderer.
-// `often` gets the names of the pictures uploaded in more than one frame in ten.
-double UploadsPerFrame(const std::vector<FrameRecord>& frames, std::string& often) {
-    std::map<const engine::Texture*, std::uint64_t> seen;
-    std::map<std::string, std::size_t> byName;
-
-    std::size_t uploads = 0;
-    for (const FrameRecord& f : frames) {
-        for (const Command& c : f) {
-            if (c.texture) {
-                auto [it, fresh] = seen.try_emplace(c.texture.get(), c.revision);
-                if (fresh || it->second != c.revision) {
-                    it->second = c.revision;
-                    ++uploads;
-                    ++byName[c.texture->GetName()];
+// Counts what the title's and the shop's frames of one loop drew.
+void CountDrawn(const bench::DrawRecording& recording, std::array<ScreenFrames, 3>& screens) {
+    for (const Screen s : {Screen::Title, Screen::Shop}) {
+        ScreenFrames& into = screens[static_cast<std::size_t>(s)];
+        for (const bench::DrawFrame& f : recording.frames) {
+            if (f.tag != static_cast<int>(s)) {
+                continue;
+            }
+            std::size_t quads = 0;
+            std::string uploaded;
+            for (const bench::DrawOp& op : f.ops) {
+                if (op.kind == bench::DrawOp::Kind::Quad) {
+                    ++quads;
+                } else if (op.kind == bench::DrawOp::Kind::Upload) {
+                    const auto& p = recording.pictures[static_cast<std::size_t>(op.picture)];
+                    ++into.uploads[p.name];
+                    uploaded += (uploaded.empty() ? "" : ", ") + p.name + " " +
+                                std::to_string(p.width) + "x" + std::to_string(p.height);
                 }
             }
+            into.quads.push_back(static_cast<double>(quads));
+            into.uploadedIn.push_back(std::move(uploaded));
         }
     }
-    for (const auto& [name, count] : byName) {
-        if (count * 10 > frames.size()) {
+}
+
+// Uploads per frame; `often` gets the names of the pictures uploaded in more than one frame in
+// ten.
+double UploadsPerFrame(const ScreenFrames& screen, std::string& often) {
+    std::size_t uploads = 0;
+    const std::size_t frames = screen.quads.size();
+    for (const auto& [name, count] : screen.uploads) {
+        uploads += count;
+        if (count * 10 > frames) {
             often += (often.empty() ? "" : ", ") + (name.empty() ? "(unnamed)" : name) + " " +
                      std::to_string(count);
         }
     }
-    return frames.empty() ? 0.0 : static_cast<double>(uploads) / static_cast<double>(frames.size());
+    return frames == 0 ? 0.0 : static_cast<double>(uploads) / static_cast<double>(frames);
+}
+
+// The indices of the `count` largest times, largest first.
+std::vector<std::size_t> Slowest(const std::vector<double>& ms, std::size_t count) {
+    std::vector<std::size_t> order(ms.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(count), order.end(),
+                      [&](std::size_t a, std::size_t b) { return ms[a] > ms[b]; });
+    order.resize(count);
+    return order;
+}
+
+// The `count` slowest frames of a screen, slowest first, the engine's and the bare loop's.
+void PrintSlowest(const char* name, const ScreenFrames& screen, std::size_t count) {
+    const std::vector<std::size_t> order = Slowest(screen.ms, count);
+    count = order.size();
+    const auto render = static_cast<std::size_t>(engine::FramePhase::Render);
+    std::printf(
+        "\n%s, the %zu slowest frames: frame, engine ms (render, main thread's cpu), bare ms, "
+        "uploads\n",
+        name, count);
+    for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t f = order[k];
+        std::printf("%6zu %8.3f (%8.3f %7.3f) %8.3f  %s\n", f, screen.ms[f],
+                    f < screen.phaseUs[render].size() ? screen.phaseUs[render][f] / 1000.0 : 0.0,
+                    screen.cpuMs[f], f < screen.bareMs.size() ? screen.bareMs[f] : 0.0,
+                    f < screen.uploadedIn.size() ? screen.uploadedIn[f].c_str() : "");
+    }
+    std::printf("%s, the bare loop's slowest frames (frame ms):", name);
+    for (const std::size_t f : Slowest(screen.bareMs, count)) {
+        std::printf(" %zu %.3f", f, screen.bareMs[f]);
+    }
+    std::printf("\n");
 }
 
 }  // namespace
@@ -379,11 +297,14 @@ double UploadsPerFrame(const std::vector<FrameRecord>& frames, std::string& ofte
 int main(int argc, char** argv) {
     int rounds = 1;
     bool shopOnly = false;
+    int slowest = 0;
     for (int i = 1; i < argc; ++i) {
         if (std::string(argv[i]) == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[i + 1]));
         } else if (std::string(argv[i]) == "--shop-only") {
             shopOnly = true;
+        } else if (std::string(argv[i]) == "--slowest" && i + 1 < argc) {
+            slowest = std::max(0, std::atoi(argv[i + 1]));
         }
     }
     const pid_t xvfb = bench::StartXvfbIfNeeded("title_bench");
@@ -397,31 +318,22 @@ int main(int argc, char** argv) {
     engine::Resources::SetRoot(SLINGCLIMB_SOURCE_ASSETS_DIR);
 
     std::array<ScreenFrames, 3> screens;
-    std::array<std::vector<double>, 2> bare;
     int status = 0;
-    // Rounds alternate the engine's loops and the bare replays, so that a busy moment of the
-    // machine hits both alike.
+    // Each loop of the engine is followed by the bare replays of its frames, so that a busy
+    // moment of the machine hits both alike over the rounds.
     for (int round = 0; round < rounds && status == 0; ++round) {
-        std::array<ScreenFrames, 3> these;
-        if ((!shopOnly && !RunLoop(game::AutoplayMode::Play, 0, these)) ||
-            !RunLoop(game::AutoplayMode::Shop, 2000, these)) {
-            std::fprintf(stderr, "title_bench: the loop did not come back to the title\n");
-            status = 1;
-        }
-        for (std::size_t s = 0; s < 2; ++s) {
-            const auto times = RunBare(these[s].drawn);
-            bare[s].insert(bare[s].end(), times.begin(), times.end());
-        }
-        for (std::size_t s = 0; s < 3; ++s) {
-            auto& into = screens[s];
-            into.ms.insert(into.ms.end(), these[s].ms.begin(), these[s].ms.end());
-            for (std::size_t p = 0; p < engine::kFramePhaseCount; ++p) {
-                into.phaseUs[p].insert(into.phaseUs[p].end(), these[s].phaseUs[p].begin(),
-                                       these[s].phaseUs[p].end());
+        for (const auto& [mode, points] :
+             {std::pair{game::AutoplayMode::Play, 0}, std::pair{game::AutoplayMode::Shop, 2000}}) {
+            if (shopOnly && mode == game::AutoplayMode::Play) {
+                continue;
             }
-            if (s < 2 && into.drawn.empty()) {
-                into.drawn = std::move(these[s].drawn);  // kept for the quad count
+            bench::DrawRecording drawn;
+            if (!RunLoop(mode, points, screens, drawn)) {
+                std::fprintf(stderr, "title_bench: the loop did not come back to the title\n");
+                status = 1;
+                break;
             }
+            CountDrawn(drawn, screens);
         }
     }
 
@@ -438,18 +350,19 @@ int main(int argc, char** argv) {
                         screens[s].ms.size(), "", "", e.median, e.p99, "(not replayed)");
             continue;
         }
-        const bench::Stats b = bench::Summarise(bare[s]);
+        const bench::Stats b = bench::Summarise(screens[s].bareMs);
         std::string unused;
         std::printf(
             "%-6s %7zu %6zu %7.2f | %6.3f / %6.3f ms | %6.3f / %6.3f ms | %5.2f / %5.2f %s\n",
-            kScreenNames[s], screens[s].ms.size(), QuadsPerFrame(screens[s].drawn),
-            UploadsPerFrame(screens[s].drawn, unused), e.median, e.p99, b.median, b.p99,
-            b.median > 0 ? e.median / b.median : 0.0, b.p99 > 0 ? e.p99 / b.p99 : 0.0,
+            kScreenNames[s], screens[s].ms.size(),
+            static_cast<std::size_t>(Median(screens[s].quads)), UploadsPerFrame(screens[s], unused),
+            e.median, e.p99, b.median, b.p99, b.median > 0 ? e.median / b.median : 0.0,
+            b.p99 > 0 ? e.p99 / b.p99 : 0.0,
             b.p99 > 0 && e.p99 <= 1.2 * b.p99 ? "(goal met)" : "(over 1.2 x)");
     }
     for (std::size_t s = 0; s < 2; ++s) {
         std::string often;
-        UploadsPerFrame(screens[s].drawn, often);
+        UploadsPerFrame(screens[s], often);
         if (!often.empty()) {
             std::printf("%s uploads often: %s\n", kScreenNames[s], often.c_str());
         }
@@ -487,6 +400,9 @@ int main(int argc, char** argv) {
             std::printf(" %10.1f", n > 0 ? sum[p] / static_cast<double>(n) : 0.0);
         }
         std::printf("\n");
+    }
+    for (std::size_t s = 0; s < 2 && slowest > 0; ++s) {
+        PrintSlowest(kScreenNames[s], screens[s], static_cast<std::size_t>(slowest));
     }
     bench::StopXvfb(xvfb);
     return status;
