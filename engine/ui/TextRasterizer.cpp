@@ -37,7 +37,9 @@ const FaceFiles& FilesOf(FontFace face) {
 struct FaceState {
     bool tried = false;
     std::string path;
-    std::map<int, TTF_Font*> bySize;
+    // By pixel size and outline width. An outlined face is a font of its own: switching one font's
+    // outline on and off would empty its glyph cache twice for every outlined label.
+    std::map<std::pair<int, int>, TTF_Font*> bySize;
 };
 
 struct FontState {
@@ -126,22 +128,26 @@ const std::string& FontPath(FontFace face) {
     return s.path;
 }
 
-TTF_Font* FontOfSize(int pixelSize, FontFace face) {
+// The face at a pixel size, drawing its glyphs grown by `outline` pixels (0: plain).
+TTF_Font* FontOfSize(int pixelSize, FontFace face, int outline = 0) {
     const std::string& path = FontPath(face);
     if (path.empty() || FontPath(FontFace::Body).empty()) {
         return nullptr;
     }
     pixelSize = std::clamp(pixelSize, 1, 512);
     FaceState& s = StateOf(face);
-    auto it = s.bySize.find(pixelSize);
+    const std::pair key{pixelSize, outline};
+    auto it = s.bySize.find(key);
     if (it != s.bySize.end()) {
         return it->second;
     }
     TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
     if (font == nullptr) {
         Log::Error("cannot open font " + path + ": " + TTF_GetError());
+    } else if (outline > 0) {
+        TTF_SetFontOutline(font, outline);
     }
-    s.bySize.emplace(pixelSize, font);
+    s.bySize.emplace(key, font);
     return font;
 }
 
@@ -265,13 +271,14 @@ TextRasterizer::Size TextRasterizer::RenderInto(Texture& target,
         return {};
     }
     const int lineHeight = TTF_FontLineSkip(font);
+    const int border = std::clamp(outline.width, 0, pixelSize);
+    TTF_Font* outlined = border > 0 ? FontOfSize(pixelSize, face, border) : nullptr;
     std::vector<float> widths;
     float maxWidth = 0.0f;
     for (const auto& line : lines) {
         widths.push_back(LineWidth(line, pixelSize, face));
         maxWidth = std::max(maxWidth, widths.back());
     }
-    const int border = std::clamp(outline.width, 0, pixelSize);
     const int w = static_cast<int>(std::ceil(maxWidth)) + 2 * border;
     const int h = lineHeight * static_cast<int>(lines.size()) + 2 * border;
     if (w <= 0 || h <= 0) {
@@ -292,14 +299,12 @@ TextRasterizer::Size TextRasterizer::RenderInto(Texture& target,
             const SDL_Color fg{ToByte(c.r), ToByte(c.g), ToByte(c.b),
                                ToByte(run.color ? c.a : 1.0f)};
             const int top = static_cast<int>(li) * lineHeight;
-            if (border > 0) {
+            if (outlined != nullptr) {
                 // The outline is the glyphs grown by the border, drawn first; the glyphs go
                 // over it, blended, so their soft edges meet the outline's colour.
                 const SDL_Color line{ToByte(outline.color.r), ToByte(outline.color.g),
                                      ToByte(outline.color.b), ToByte(outline.color.a)};
-                TTF_SetFontOutline(font, border);
-                SDL_Surface* around = TTF_RenderUTF8_Blended(font, run.text.c_str(), line);
-                TTF_SetFontOutline(font, 0);
+                SDL_Surface* around = TTF_RenderUTF8_Blended(outlined, run.text.c_str(), line);
                 if (around != nullptr) {
                     SDL_SetSurfaceBlendMode(around, SDL_BLENDMODE_BLEND);
                     SDL_Rect dst{x, top, around->w, around->h};
