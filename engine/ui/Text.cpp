@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "engine/core/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextRasterizer.h"
 
@@ -73,6 +75,11 @@ float Text::GetPreferredHeight() const {
     return _preferredHeight;
 }
 
+float Text::RestingScale() const {
+    const Canvas* canvas = GetGameObject().GetComponentInParent<Canvas>();
+    return canvas != nullptr ? canvas->GetScaleFactor() : 1.0f;
+}
+
 void Text::Draw(RenderBackend& backend) {
     const RectTransform* rect = GetRectTransform();
     if (rect == nullptr || _text.empty()) {
@@ -81,8 +88,6 @@ void Text::Draw(RenderBackend& backend) {
     const Rect world = rect->GetWorldRect();
     const float localWidth = rect->GetWidth();
     const float scale = localWidth > 0.0f ? world.width / localWidth : 1.0f;
-    const int pixelSize =
-        std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * scale)));
     Color rgb = GetColor();
     rgb.a = 1.0f;
     const float alignX = AlignX(_alignment);
@@ -91,28 +96,35 @@ void Text::Draw(RenderBackend& backend) {
                           _rendered.fontSize == _fontSize && _rendered.localWrap == localWrap &&
                           _rendered.color == rgb && _rendered.alignX == alignX &&
                           _rendered.face == _fontFace && _rendered.outline == _outline;
-    // While the label's scale changes from frame to frame (a pop-in or a zoom), the picture it
-    // has is drawn scaled; it is rasterised again at the new size once the scale has settled.
+    // While the label's scale changes from frame to frame (a pop-in or a zoom, and the first
+    // draw), the picture it has is drawn scaled. A picture made meanwhile is made at the size the
+    // label most likely comes to rest at, its canvas's scale (or the scale it shows, if larger),
+    // so that a dialog popping in has its labels ready when it lands; it is made again only when
+    // the scale settles elsewhere.
     const bool scaling = scale != _lastScale;
     _lastScale = scale;
     if (!sameLook || (_rendered.scale != scale && !scaling)) {
         if (!_rendered.texture) {
             _rendered.texture = std::make_shared<Texture>(0, 0, "text");
         }
+        const float rasterScale = scaling ? std::max(scale, RestingScale()) : scale;
+        const int pixelSize =
+            std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * rasterScale)));
         TextOutline outline = _outline;
-        outline.width = static_cast<int>(std::lround(static_cast<float>(_outline.width) * scale));
+        outline.width =
+            static_cast<int>(std::lround(static_cast<float>(_outline.width) * rasterScale));
         // Into the label's own texture, so that a changing text (a counter, a recycled list
         // line) updates it in place instead of making a texture, here and on the device.
         const TextRasterizer::Size drawn = TextRasterizer::RenderInto(
             *_rendered.texture,
-            TextRasterizer::Layout(Runs(), pixelSize, _wrap ? world.width : 0.0f, _fontFace),
+            TextRasterizer::Layout(Runs(), pixelSize, localWrap * rasterScale, _fontFace),
             pixelSize, rgb, alignX, _fontFace, outline);
         _rendered.width = drawn.width;
         _rendered.height = drawn.height;
         _rendered.valid = true;
         _rendered.text = _text;
         _rendered.fontSize = _fontSize;
-        _rendered.scale = scale;
+        _rendered.scale = rasterScale;
         _rendered.localWrap = localWrap;
         _rendered.color = rgb;
         _rendered.alignX = alignX;

@@ -77,6 +77,8 @@ private:
         TextOutline outline;
     };
     std::vector<TextRun> Runs() const;
+    // The scale a label shows at rest: its canvas's.
+    float RestingScale() const;
 
     std::string _text;
     int _fontSize = 14;

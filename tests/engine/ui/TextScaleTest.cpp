@@ -35,10 +35,11 @@ public:
 
 class TextScaleTest : public testing_support::EngineTest {};
 
-// A label that only grows on screen (a dialog popping in) keeps its picture and draws it
-// stretched while the scale moves; once the scale holds still it is drawn again at its size. A
-// change of text is drawn at once, even mid-animation.
-TEST_F(TextScaleTest, KeepsItsTextureWhileTheScaleMoves) {
+// A label popping in (a dialog's pop-in, from half size past full and back) is rasterised once,
+// at its first draw, at the size it comes to rest at (its canvas's scale), and drawn stretched
+// while the scale moves: landing costs nothing. Settling at another scale draws it again there,
+// once; a change of text is drawn at once, even mid-animation.
+TEST_F(TextScaleTest, IsRasterisedAtItsRestingSizeWhileTheScaleMoves) {
     if (!engine::TextRasterizer::FontAvailable(engine::FontFace::Body)) {
         GTEST_SKIP() << "no UI font installed (fonts-dejavu-core)";
     }
@@ -55,25 +56,31 @@ TEST_F(TextScaleTest, KeepsItsTextureWhileTheScaleMoves) {
     const auto first = backend.texture_;
     ASSERT_NE(first, nullptr);
     const std::uint64_t revision = backend.revision;
-    const float smallWidth = backend.width;
+    const float fullWidth = backend.width / 0.5f;
+    EXPECT_NEAR(fullWidth, engine::TextRasterizer::MeasureWidth("Buy 500 coins", 30), 2.0f)
+        << "made at the resting size and drawn at half of it";
 
-    for (const float s : {0.6f, 0.75f, 0.9f, 1.05f, 1.0f}) {
+    for (const float s : {0.6f, 0.75f, 0.9f, 1.05f, 1.0f, 1.0f, 1.0f}) {
         dialog.GetTransform().SetLocalScale({s, s, 1.0f});
         text.Draw(backend);
         EXPECT_EQ(backend.revision, revision) << "scale " << s;
-        EXPECT_NEAR(backend.width, smallWidth * s / 0.5f, 0.01f) << "scale " << s;
+        EXPECT_NEAR(backend.width, fullWidth * s, 0.01f) << "scale " << s;
     }
+    EXPECT_EQ(backend.texture_, first);
 
-    // Settled: drawn again, crisp, at the full size, into the same texture.
+    // Settled elsewhere: drawn again at that size, into the same texture, and then kept.
+    dialog.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    text.Draw(backend);
+    EXPECT_EQ(backend.revision, revision);
     text.Draw(backend);
     EXPECT_EQ(backend.texture_, first);
     EXPECT_GT(backend.revision, revision);
-    EXPECT_NEAR(backend.width, smallWidth * 2.0f, 0.1f * smallWidth);
+    EXPECT_NEAR(backend.width, fullWidth * 0.8f, 0.1f * fullWidth);
     const std::uint64_t settled = backend.revision;
     text.Draw(backend);
     EXPECT_EQ(backend.revision, settled);
 
-    dialog.GetTransform().SetLocalScale({0.8f, 0.8f, 1.0f});
+    dialog.GetTransform().SetLocalScale({0.9f, 0.9f, 1.0f});
     text.SetText("Buy 1000 coins");
     text.Draw(backend);
     EXPECT_GT(backend.revision, settled);
