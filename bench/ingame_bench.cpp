@@ -248,9 +248,11 @@ int Windowed(const std::filesystem::path& dataDir, int stage) {
         engineMs.insert(engineMs.end(), run.frameMs.begin(), run.frameMs.end());
         bareMs.insert(bareMs.end(), bare.begin(), bare.end());
         for (const bench::DrawFrame& f : recording.frames) {
-            quads += static_cast<std::size_t>(std::count_if(
-                f.ops.begin(), f.ops.end(),
-                [](const bench::DrawOp& op) { return op.kind != bench::DrawOp::Kind::Upload; }));
+            quads += static_cast<std::size_t>(
+                std::count_if(f.ops.begin(), f.ops.end(), [](const bench::DrawOp& op) {
+                    return op.kind != bench::DrawOp::Kind::Upload &&
+                           op.kind != bench::DrawOp::Kind::Release;
+                }));
         }
         recordedFrames += recording.frames.size();
     }

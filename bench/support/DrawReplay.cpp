@@ -8,6 +8,8 @@
 #include <cstdio>
 #include <functional>
 
+#include "engine/render/SdlRenderBackend.h"
+
 namespace bench {
 namespace {
 
@@ -65,6 +67,16 @@ public:
             SDL_UpdateTexture(s.texture, nullptr, p.rgba.data(), p.width * 4);
         }
         s.opaque = opaque;
+    }
+
+    void Release(int slot) {
+        if (slot >= 0 && slot < static_cast<int>(_slots.size())) {
+            Slot& s = _slots[static_cast<std::size_t>(slot)];
+            if (s.texture != nullptr) {
+                SDL_DestroyTexture(s.texture);
+            }
+            s = {};
+        }
     }
 
     // The slot's texture set to blend unless an opaque picture is drawn at full alpha.
@@ -216,6 +228,10 @@ void RecordingBackend::DrawQuad(const std::shared_ptr<engine::Texture>& texture,
     // the address belongs to another one now.
     Known& known = _known[texture.get()];
     if (known.slot < 0 || known.source.lock() != texture) {
+        if (known.slot >= 0 && _recording) {
+            // The address belongs to another picture now: the engine lets go of the old one's.
+            _frame.ops.push_back({DrawOp::Kind::Release, known.slot, -1, {}, {}, {}});
+        }
         known = {texture, _slots++, 0, 0};
     }
     const std::uint64_t revision = texture->Revision();
@@ -246,11 +262,24 @@ void RecordingBackend::SetClip(const engine::ScreenRect* clip) {
 
 void RecordingBackend::EndFrame() {
     _inner.EndFrame();
+    _frame.released.clear();
+    if (++_frames % engine::SdlRenderBackend::kStaleTextureSweepFrames == 0) {
+        // As the engine's cache does after presenting: the textures of pictures that are gone.
+        for (auto it = _known.begin(); it != _known.end();) {
+            if (it->second.source.expired()) {
+                _frame.released.push_back(it->second.slot);
+                it = _known.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
     if (_recording) {
         _out.frames.push_back(_frame);
     }
 }
 
+// The textures let go of after a left-out frame stay with the bare loop: it keeps more, no slower.
 void RecordingBackend::DiscardLastFrame() {
     if (_out.frames.empty()) {
         return;
@@ -339,12 +368,18 @@ void BareReplayer::Replay(const DrawRecording& recording, std::size_t from, std:
                 case DrawOp::Kind::Upload:
                     Upload(recording, op.slot, op.picture);
                     break;
+                case DrawOp::Kind::Release:
+                    _textures->Release(op.slot);
+                    break;
                 case DrawOp::Kind::Quad:
                     DrawQuadBare(_renderer, *_textures, op, _height);
                     break;
             }
         }
         SDL_RenderPresent(_renderer);
+        for (const int slot : frame.released) {
+            _textures->Release(slot);
+        }
         timed(i, std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
                      .count());
     }

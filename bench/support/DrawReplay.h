@@ -24,7 +24,7 @@ struct SDL_Renderer;
 namespace bench {
 
 struct DrawOp {
-    enum class Kind : std::uint8_t { Clear, Clip, Unclip, Quad, Upload };
+    enum class Kind : std::uint8_t { Clear, Clip, Unclip, Quad, Upload, Release };
     Kind kind = Kind::Quad;
     int slot = -1;     // the device texture drawn or written (-1: a plain colour)
     int picture = -1;  // Upload: index into DrawRecording::pictures
@@ -44,6 +44,7 @@ struct DrawFrame {
     int tag = 0;  // which part of the program drew it (the benchmark's own numbering)
     std::vector<SlotUpload> ahead;
     std::vector<DrawOp> ops;
+    std::vector<int> released;  // slots whose device textures the engine let go of after presenting
 };
 
 struct DrawRecording {
@@ -58,7 +59,8 @@ struct DrawRecording {
 };
 
 // Passes everything on to `inner`; while recording is on, keeps each frame in `out`. It follows
-// every draw, recorded or not, to know what the engine's device cache holds.
+// every draw and frame, recorded or not, to know what the engine's device cache holds (its
+// textures, uploads and the textures it lets go of), from the cache's first frame on.
 class RecordingBackend : public engine::RenderBackend {
 public:
     RecordingBackend(engine::RenderBackend& inner, DrawRecording& out);
@@ -94,6 +96,7 @@ private:
     std::vector<SlotUpload> _carried;  // uploads of left-out frames
     bool _recording = false;
     int _slots = 0;
+    std::uint64_t _frames = 0;
     std::unordered_map<const engine::Texture*, Known> _known;
 };
 
@@ -117,6 +120,7 @@ public:
 
 private:
     void Upload(const DrawRecording& recording, int slot, int picture);
+    void Release(int slot);
 
     SDL_Renderer* _renderer;
     float _height;

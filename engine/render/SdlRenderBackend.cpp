@@ -321,7 +321,7 @@ void SdlRenderBackend::EndFrame() {
     } else {
         SDL_RenderFlush(_renderer);
     }
-    if (++_frames % 300 == 0) {
+    if (++_frames % kStaleTextureSweepFrames == 0) {
         DropStaleTextures();
     }
 }

@@ -37,6 +37,9 @@ public:
     void SetBeforePresent(std::function<void()> work) { _beforePresent = std::move(work); }
     std::string RendererName() const;
 
+    // Every this many frames the device textures of pictures that are gone are let go of.
+    static constexpr std::uint64_t kStaleTextureSweepFrames = 300;
+
     int Width() const override { return _width; }
     int Height() const override { return _height; }
     void BeginFrame(Color clear) override;
