@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/GameObject.h"
+#include "engine/core/ProcessState.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/TextRasterizer.h"
@@ -18,6 +19,51 @@ float AlignX(TextAnchor a) {
 float AlignY(TextAnchor a) {
     return static_cast<float>(static_cast<int>(a) / 3) * 0.5f;
 }
+
+// The pictures of labels that are gone, the newest last, within a memory budget.
+struct KeptPictures {
+    static constexpr std::size_t kBudgetBytes = 4u << 20;
+    std::vector<Text::Rendered> pictures;
+    std::size_t bytes = 0;
+
+    static std::size_t BytesOf(const Text::Rendered& r) {
+        return static_cast<std::size_t>(r.texture->GetWidth()) *
+               static_cast<std::size_t>(r.texture->GetHeight()) * 4;
+    }
+    void Keep(Text::Rendered&& rendered) {
+        const std::size_t size = BytesOf(rendered);
+        if (size > kBudgetBytes / 8) {
+            return;  // a large picture is not worth its memory
+        }
+        bytes += size;
+        pictures.push_back(std::move(rendered));
+        std::size_t drop = 0;
+        while (bytes > kBudgetBytes) {
+            bytes -= BytesOf(pictures[drop++]);
+        }
+        pictures.erase(pictures.begin(), pictures.begin() + static_cast<long>(drop));
+    }
+    // Takes the newest picture of that look, if any.
+    bool Take(const Text::Rendered& look, Text::Rendered& into) {
+        for (auto it = pictures.rbegin(); it != pictures.rend(); ++it) {
+            if (it->SameLook(look)) {
+                bytes -= BytesOf(*it);
+                into = std::move(*it);
+                pictures.erase(std::next(it).base());
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+KeptPictures& Kept() {
+    static KeptPictures kept;
+    return kept;
+}
+
+[[maybe_unused]] const bool kResetRegistered =
+    RegisterProcessStateReset([] { Kept() = KeptPictures{}; });
 
 }  // namespace
 
@@ -93,9 +139,10 @@ void Text::Draw(RenderBackend& backend) {
     const float alignX = AlignX(_alignment);
     const float localWrap = _wrap ? localWidth : 0.0f;
     const bool sameLook = _rendered.valid && _rendered.text == _text &&
-                          _rendered.fontSize == _fontSize && _rendered.localWrap == localWrap &&
-                          _rendered.color == rgb && _rendered.alignX == alignX &&
-                          _rendered.face == _fontFace && _rendered.outline == _outline;
+                          _rendered.richText == _richText && _rendered.fontSize == _fontSize &&
+                          _rendered.localWrap == localWrap && _rendered.color == rgb &&
+                          _rendered.alignX == alignX && _rendered.face == _fontFace &&
+                          _rendered.outline == _outline;
     // While the label's scale changes from frame to frame (a pop-in or a zoom, and the first
     // draw), the picture it has is drawn scaled. A picture made meanwhile is made at the size the
     // label most likely comes to rest at, its canvas's scale (or the scale it shows, if larger),
@@ -104,10 +151,24 @@ void Text::Draw(RenderBackend& backend) {
     const bool scaling = scale != _lastScale;
     _lastScale = scale;
     if (!sameLook || (_rendered.scale != scale && !scaling)) {
+        const float rasterScale = scaling ? std::max(scale, RestingScale()) : scale;
+        Rendered look;
+        look.text = _text;
+        look.richText = _richText;
+        look.fontSize = _fontSize;
+        look.scale = rasterScale;
+        look.localWrap = localWrap;
+        look.color = rgb;
+        look.alignX = alignX;
+        look.face = _fontFace;
+        look.outline = _outline;
+        if (!_rendered.texture && Kept().Take(look, _rendered)) {
+            DrawRendered(backend, world, scale);
+            return;
+        }
         if (!_rendered.texture) {
             _rendered.texture = std::make_shared<Texture>(0, 0, "text");
         }
-        const float rasterScale = scaling ? std::max(scale, RestingScale()) : scale;
         const int pixelSize =
             std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * rasterScale)));
         TextOutline outline = _outline;
@@ -119,18 +180,23 @@ void Text::Draw(RenderBackend& backend) {
             *_rendered.texture,
             TextRasterizer::Layout(Runs(), pixelSize, localWrap * rasterScale, _fontFace),
             pixelSize, rgb, alignX, _fontFace, outline);
-        _rendered.width = drawn.width;
-        _rendered.height = drawn.height;
-        _rendered.valid = true;
-        _rendered.text = _text;
-        _rendered.fontSize = _fontSize;
-        _rendered.scale = rasterScale;
-        _rendered.localWrap = localWrap;
-        _rendered.color = rgb;
-        _rendered.alignX = alignX;
-        _rendered.face = _fontFace;
-        _rendered.outline = _outline;
+        look.texture = std::move(_rendered.texture);
+        look.width = drawn.width;
+        look.height = drawn.height;
+        look.valid = true;
+        _rendered = std::move(look);
     }
+    DrawRendered(backend, world, scale);
+}
+
+void Text::OnDestroy() {
+    if (_rendered.valid && _rendered.texture && _rendered.width > 0) {
+        Kept().Keep(std::move(_rendered));
+    }
+    _rendered = {};
+}
+
+void Text::DrawRendered(RenderBackend& backend, const Rect& world, float scale) {
     if (_rendered.width <= 0 || _rendered.height <= 0) {
         return;
     }
@@ -139,7 +205,7 @@ void Text::Draw(RenderBackend& backend) {
     const auto sh = static_cast<float>(_rendered.height);
     const float tw = sw * stretch;
     const float th = sh * stretch;
-    float x = world.x + (world.width - tw) * alignX;
+    float x = world.x + (world.width - tw) * AlignX(_alignment);
     float y = world.y + (world.height - th) * (1.0f - AlignY(_alignment));
     if (stretch == 1.0f) {
         x = std::round(x);  // texels on whole pixels stay sharp

@@ -11,6 +11,8 @@
 
 namespace engine {
 
+struct Rect;
+
 // Where text sits in its rectangle.
 enum class TextAnchor {
     UpperLeft,
@@ -59,7 +61,10 @@ public:
 
     void Draw(RenderBackend& backend) override;
 
-private:
+    // Its picture outlives it for a while: a label made later with the same look (a dialog opened
+    // again) takes it instead of rasterising and uploading the text anew.
+    void OnDestroy() override;
+
     // The text as last drawn: kept in one texture for the label's life, the picture in its
     // top-left width x height pixels.
     struct Rendered {
@@ -68,6 +73,7 @@ private:
         int height = 0;
         bool valid = false;
         std::string text;
+        bool richText = true;
         int fontSize = 0;
         float scale = 0.0f;      // the label's scale on screen when it was rasterised
         float localWrap = 0.0f;  // the wrapping width in the label's own units (0: no wrap)
@@ -75,10 +81,20 @@ private:
         float alignX = 0.0f;
         FontFace face = FontFace::Body;
         TextOutline outline;
+
+        bool SameLook(const Rendered& o) const {
+            return text == o.text && richText == o.richText && fontSize == o.fontSize &&
+                   scale == o.scale && localWrap == o.localWrap && color == o.color &&
+                   alignX == o.alignX && face == o.face && outline == o.outline;
+        }
     };
+
+private:
     std::vector<TextRun> Runs() const;
     // The scale a label shows at rest: its canvas's.
     float RestingScale() const;
+    // Draws the picture it has, stretched from the scale it was made at to `scale`.
+    void DrawRendered(RenderBackend& backend, const Rect& world, float scale);
 
     std::string _text;
     int _fontSize = 14;

@@ -86,4 +86,36 @@ TEST_F(TextScaleTest, IsRasterisedAtItsRestingSizeWhileTheScaleMoves) {
     EXPECT_GT(backend.revision, settled);
 }
 
+// The picture of a label that is gone serves the next label of the same look (a dialog opened
+// again): the same texture, in the state it was uploaded in, taken once; another look makes its
+// own.
+TEST_F(TextScaleTest, ALabelOfTheSameLookTakesThePictureOfOneThatIsGone) {
+    if (!engine::TextRasterizer::FontAvailable(engine::FontFace::Body)) {
+        GTEST_SKIP() << "no UI font installed (fonts-dejavu-core)";
+    }
+    engine::GameObject& canvas = ui_test::MakeCanvas();
+    const auto label = [&](const char* text) -> engine::Text& {
+        engine::GameObject& box = ui_test::MakeBox("Label", canvas, {0, 0}, {300, 100});
+        auto& t = box.AddComponent<engine::Text>();
+        t.SetText(text);
+        t.SetFontSize(30);
+        return t;
+    };
+    QuadRecorder backend;
+    engine::Text& first = label("YES");
+    first.Draw(backend);
+    const auto picture = backend.texture_;
+    const std::uint64_t revision = backend.revision;
+    engine::Destroy(first.GetGameObject());
+    Frame();
+
+    label("NO").Draw(backend);
+    EXPECT_NE(backend.texture_, picture);
+    label("YES").Draw(backend);
+    EXPECT_EQ(backend.texture_, picture);
+    EXPECT_EQ(backend.revision, revision) << "not drawn again";
+    label("YES").Draw(backend);
+    EXPECT_NE(backend.texture_, picture) << "taken once";
+}
+
 }  // namespace
