@@ -170,10 +170,10 @@ SDL_bool SDL_IsGameController(int joystickIndex) {
     SLINGCLIMB_FIND_REAL(Sdl(), SDL_IsGameController);
     return real ? real(joystickIndex) : SDL_FALSE;
 }
-SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* spec, Uint8** audioBuf,
+SDL_AudioSpec* SDL_LoadWAV_RW(SDL_RWops* src, int freesrc, SDL_AudioSpec* format, Uint8** audioBuf,
                               Uint32* audioLen) {
     SLINGCLIMB_FIND_REAL(Sdl(), SDL_LoadWAV_RW);
-    return real ? real(src, freesrc, spec, audioBuf, audioLen) : nullptr;
+    return real ? real(src, freesrc, format, audioBuf, audioLen) : nullptr;
 }
 void SDL_LockAudioDevice(SDL_AudioDeviceID dev) {
     SLINGCLIMB_FIND_REAL(Sdl(), SDL_LockAudioDevice);
