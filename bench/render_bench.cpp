@@ -373,16 +373,8 @@ std::vector<double> RunBare(bool software, int frames, std::string& rendererName
     }
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           kWidth, kHeight, SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer = nullptr;
-    if (window != nullptr && !software) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
-    }
-    if (window != nullptr && renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    SDL_Renderer* renderer = bench::CreateBareRenderer(window, software);
     if (renderer == nullptr) {
-        // Timing calls that fail at once would make a bare loop that looks impossibly fast.
-        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
         if (window != nullptr) {
             SDL_DestroyWindow(window);
         }

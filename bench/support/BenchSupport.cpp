@@ -1,5 +1,7 @@
 #include "support/BenchSupport.h"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -51,6 +53,20 @@ void StopXvfb(pid_t pid) {
     if (pid > 0 && OwnServer() && OwnServer()->Pid() == pid) {
         OwnServer().reset();
     }
+}
+
+SDL_Renderer* CreateBareRenderer(SDL_Window* window, bool software) {
+    SDL_Renderer* renderer = nullptr;
+    if (window != nullptr && !software) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED);
+    }
+    if (window != nullptr && renderer == nullptr) {
+        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
+    }
+    if (renderer == nullptr) {
+        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
+    }
+    return renderer;
 }
 
 }  // namespace bench

@@ -5,7 +5,11 @@
 #include <chrono>
 #include <vector>
 
-// What the windowed benchmarks share: frame-time summaries and an X server of their own.
+struct SDL_Renderer;
+struct SDL_Window;
+
+// What the windowed benchmarks share: frame-time summaries, an X server of their own and the bare
+// loops' renderer.
 namespace bench {
 
 using Clock = std::chrono::steady_clock;
@@ -29,5 +33,10 @@ inline double MillisecondsSince(Clock::time_point start) {
 pid_t StartXvfbIfNeeded(const char* who);
 // Ends what StartXvfbIfNeeded started.
 void StopXvfb(pid_t pid);
+
+// A bare loop's renderer for `window`: the accelerated one unless `software`, else (or when that
+// fails) the software one. nullptr, with SDL's reason printed, when there is no window or neither
+// can be made: timing calls that fail at once would make a bare loop that looks impossibly fast.
+SDL_Renderer* CreateBareRenderer(SDL_Window* window, bool software = false);
 
 }  // namespace bench

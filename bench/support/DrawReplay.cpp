@@ -9,6 +9,7 @@
 #include <functional>
 
 #include "engine/render/SdlRenderBackend.h"
+#include "support/BenchSupport.h"
 
 namespace bench {
 namespace {
@@ -394,13 +395,8 @@ std::vector<double> ReplayBare(const DrawRecording& recording, int width, int he
     }
     SDL_Window* window = SDL_CreateWindow("bare", SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                           width, height, SDL_WINDOW_ALLOW_HIGHDPI);
-    SDL_Renderer* renderer =
-        window != nullptr ? SDL_CreateRenderer(window, -1, SDL_RENDERER_ACCELERATED) : nullptr;
-    if (window != nullptr && renderer == nullptr) {
-        renderer = SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE);
-    }
+    SDL_Renderer* renderer = CreateBareRenderer(window);
     if (renderer == nullptr) {
-        std::fprintf(stderr, "bare: %s\n", SDL_GetError());
         if (window != nullptr) {
             SDL_DestroyWindow(window);
         }
