@@ -10,10 +10,12 @@
 namespace game::ui_build {
 
 // Makes the dialog's root (filling the parent) with a panel of `size`; returns the dialog and
-// puts the panel in `panelOut`.
+// puts the panel in `panelOut`. The title's ribbon is `titleWidth` wide, ends included: a long
+// title asks for a wider one.
 template <class TDialog>
 TDialog& MakeDialogPanel(engine::Transform& parent, const char* name, const char* title,
-                         engine::Vector2 size, engine::Transform*& panelOut) {
+                         engine::Vector2 size, engine::Transform*& panelOut,
+                         float titleWidth = 320.0f) {
     engine::RectTransform& root = MakeRect(name, parent, Stretch());
     auto& dialog = root.GetGameObject().AddComponent<TDialog>();
     engine::Image& panel =
@@ -21,7 +23,7 @@ TDialog& MakeDialogPanel(engine::Transform& parent, const char* name, const char
     panel.SetRaycastTarget(true);
     engine::Image& bar =
         MakeStretchedPicture("TitleBar", panel.GetTransform(), "UI/Dialog/title_bar",
-                             Centered({0, size.y * 0.5f - 30.0f}, {320, 72}));
+                             Centered({0, size.y * 0.5f - 30.0f}, {titleWidth, 72}));
     MakeDisplayText("Title", bar.GetTransform(), Stretch(), title, 34);
     auto& animator = panel.GetGameObject().AddComponent<engine::Animator>();
     animator.SetController("Anim/Dialog");

@@ -52,7 +52,7 @@ engine::Template<NoPointDialog> NoPointDialogTemplate() {
     return engine::Template<NoPointDialog>([](engine::Transform* parent) {
         engine::Transform* panel = nullptr;
         auto& dialog = ui_build::MakeDialogPanel<NoPointDialog>(
-            *parent, "NoPointDialog", "Not enough coins", {480, 400}, panel);
+            *parent, "NoPointDialog", "Not enough coins", {480, 400}, panel, 430.0f);
         ui_build::MakeStretchedPicture("Coin", *panel, "UI/Icon/icon_coin",
                                        Centered({0, 70}, {72, 72}));
         ui_build::MakeText("Message", *panel, Centered({0, -10}, {420, 80}),
