@@ -100,16 +100,6 @@ std::filesystem::path TempFolder(const char* what) {
     return dir;
 }
 
-// The renderer of the engine's window (the only window the process has).
-SDL_Renderer* EngineRenderer() {
-    for (Uint32 id = 1; id < 64; ++id) {
-        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
-            return SDL_GetRenderer(window);
-        }
-    }
-    return nullptr;
-}
-
 double ThreadCpuMs() {
     timespec now{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
@@ -135,7 +125,7 @@ bool RunLoop(game::AutoplayMode mode, int seedPoints, std::array<ScreenFrames, 3
         if (!engine::Host::Open(engine, host)) {
             return false;
         }
-        SDL_Renderer* renderer = EngineRenderer();
+        SDL_Renderer* renderer = bench::WindowRenderer();
         if (renderer == nullptr) {
             std::fprintf(stderr, "title_bench: the engine's window has no renderer\n");
             engine::Host::Close();
@@ -172,8 +162,10 @@ bool RunLoop(game::AutoplayMode mode, int seedPoints, std::array<ScreenFrames, 3
             const auto start = Clock::now();
             engine.RunFrame();
             engine::PreferenceStore::Update();
-            const double ms = bench::MillisecondsSince(start);
-            const double cpuMs = ThreadCpuMs() - cpuStart;
+            // The recorder's copies of the pictures are the benchmark's work, not the engine's.
+            const double own = recorder.TakeOwnMs();
+            const double ms = bench::MillisecondsSince(start) - own;
+            const double cpuMs = ThreadCpuMs() - cpuStart - own;
             recorder.SetRecording(false);
             // A frame that loads or leaves a scene belongs to no screen.
             if (before == Screen::Other || loading || engine.IsLoadingScenes() ||
@@ -224,19 +216,15 @@ void CountDrawn(const bench::DrawRecording& recording, std::array<ScreenFrames, 
                 continue;
             }
             std::size_t quads = 0;
-            std::string uploaded;
             for (const bench::DrawOp& op : f.ops) {
                 if (op.kind == bench::DrawOp::Kind::Quad) {
                     ++quads;
                 } else if (op.kind == bench::DrawOp::Kind::Upload) {
-                    const auto& p = recording.pictures[static_cast<std::size_t>(op.picture)];
-                    ++into.uploads[p.name];
-                    uploaded += (uploaded.empty() ? "" : ", ") + p.name + " " +
-                                std::to_string(p.width) + "x" + std::to_string(p.height);
+                    ++into.uploads[recording.pictures[static_cast<std::size_t>(op.picture)].name];
                 }
             }
             into.quads.push_back(static_cast<double>(quads));
-            into.uploadedIn.push_back(std::move(uploaded));
+            into.uploadedIn.push_back(bench::UploadsIn(recording, f));
         }
     }
 }
@@ -256,22 +244,9 @@ double UploadsPerFrame(const ScreenFrames& screen, std::string& often) {
     return frames == 0 ? 0.0 : static_cast<double>(uploads) / static_cast<double>(frames);
 }
 
-// The indices of the `count` largest times, largest first.
-std::vector<std::size_t> Slowest(const std::vector<double>& ms, std::size_t count) {
-    std::vector<std::size_t> order(ms.size());
-    for (std::size_t i = 0; i < order.size(); ++i) {
-        order[i] = i;
-    }
-    count = std::min(count, order.size());
-    std::partial_sort(order.begin(), order.begin() + static_cast<long>(count), order.end(),
-                      [&](std::size_t a, std::size_t b) { return ms[a] > ms[b]; });
-    order.resize(count);
-    return order;
-}
-
 // The `count` slowest frames of a screen, slowest first, the engine's and the bare loop's.
 void PrintSlowest(const char* name, const ScreenFrames& screen, std::size_t count) {
-    const std::vector<std::size_t> order = Slowest(screen.ms, count);
+    const std::vector<std::size_t> order = bench::Slowest(screen.ms, count);
     count = order.size();
     const auto render = static_cast<std::size_t>(engine::FramePhase::Render);
     std::printf(
@@ -286,7 +261,7 @@ void PrintSlowest(const char* name, const ScreenFrames& screen, std::size_t coun
                     f < screen.uploadedIn.size() ? screen.uploadedIn[f].c_str() : "");
     }
     std::printf("%s, the bare loop's slowest frames (frame ms):", name);
-    for (const std::size_t f : Slowest(screen.bareMs, count)) {
+    for (const std::size_t f : bench::Slowest(screen.bareMs, count)) {
         std::printf(" %zu %.3f", f, screen.bareMs[f]);
     }
     std::printf("\n");

@@ -32,6 +32,18 @@ Stats Summarise(std::vector<double> ms) {
     return s;
 }
 
+std::vector<std::size_t> Slowest(const std::vector<double>& ms, std::size_t count) {
+    std::vector<std::size_t> order(ms.size());
+    for (std::size_t i = 0; i < order.size(); ++i) {
+        order[i] = i;
+    }
+    count = std::min(count, order.size());
+    std::partial_sort(order.begin(), order.begin() + static_cast<long>(count), order.end(),
+                      [&](std::size_t a, std::size_t b) { return ms[a] > ms[b]; });
+    order.resize(count);
+    return order;
+}
+
 pid_t StartXvfbIfNeeded(const char* who) {
     if (std::getenv("DISPLAY") != nullptr) {
         return 0;
@@ -67,6 +79,15 @@ SDL_Renderer* CreateBareRenderer(SDL_Window* window, bool software) {
         std::fprintf(stderr, "bare: %s\n", SDL_GetError());
     }
     return renderer;
+}
+
+SDL_Renderer* WindowRenderer() {
+    for (Uint32 id = 1; id < 64; ++id) {
+        if (SDL_Window* window = SDL_GetWindowFromID(id)) {
+            return SDL_GetRenderer(window);
+        }
+    }
+    return nullptr;
 }
 
 }  // namespace bench

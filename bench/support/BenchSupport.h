@@ -3,6 +3,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstddef>
 #include <vector>
 
 struct SDL_Renderer;
@@ -22,6 +23,9 @@ struct Stats {
 // Median and 99th percentile of frame times (milliseconds); zeros for none.
 Stats Summarise(std::vector<double> ms);
 
+// The indices of the `count` largest times, largest first (for the lists of the slowest frames).
+std::vector<std::size_t> Slowest(const std::vector<double>& ms, std::size_t count);
+
 // Milliseconds since `start`.
 inline double MillisecondsSince(Clock::time_point start) {
     return std::chrono::duration<double, std::milli>(Clock::now() - start).count();
@@ -38,5 +42,7 @@ void StopXvfb(pid_t pid);
 // fails) the software one. nullptr, with SDL's reason printed, when there is no window or neither
 // can be made: timing calls that fail at once would make a bare loop that looks impossibly fast.
 SDL_Renderer* CreateBareRenderer(SDL_Window* window, bool software = false);
+// The renderer of the engine's window (the only window the process has); nullptr without one.
+SDL_Renderer* WindowRenderer();
 
 }  // namespace bench

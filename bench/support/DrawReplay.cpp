@@ -200,6 +200,7 @@ RecordingBackend::RecordingBackend(engine::RenderBackend& inner, DrawRecording& 
 }
 
 void RecordingBackend::BeginFrame(engine::Color clear) {
+    _frameStart = Clock::now();
     _inner.BeginFrame(clear);
     _frame.clear = clear;
     _frame.tag = 0;
@@ -217,12 +218,13 @@ void RecordingBackend::Clear(engine::Color color) {
 
 void RecordingBackend::DrawQuad(const std::shared_ptr<engine::Texture>& texture,
                                 const engine::ScreenQuad& quad, engine::Color color) {
-    _inner.DrawQuad(texture, quad, color);
     if (!texture) {
+        _inner.DrawQuad(texture, quad, color);
         Add({DrawOp::Kind::Quad, -1, -1, quad, {}, color});
         return;
     }
     if (color.a <= 0.0f || texture->GetWidth() == 0 || texture->GetHeight() == 0) {
+        _inner.DrawQuad(texture, quad, color);
         return;  // the engine neither uploads nor draws it
     }
     // The engine's device cache knows textures by address and makes a new device texture when
@@ -237,20 +239,33 @@ void RecordingBackend::DrawQuad(const std::shared_ptr<engine::Texture>& texture,
     }
     const std::uint64_t revision = texture->Revision();
     if (known.deviceRevision != revision) {
-        known.deviceRevision = revision;  // uploaded by the engine in this frame
+        known.deviceRevision = revision;  // the engine uploads it now
         if (_recording) {
+            // Copied before the engine's upload lets a file's pixels go: the decoding is the
+            // engine's own (its upload needs the pixels), the copy is the recorder's.
+            texture->Pixels();
+            const auto start = Clock::now();
             _frame.ops.push_back(
                 {DrawOp::Kind::Upload, known.slot, CopyPicture(*texture), {}, {}, {}});
             known.recordedRevision = revision;
+            _ownMs += MillisecondsSince(start);
         }
     }
+    _inner.DrawQuad(texture, quad, color);
     if (!_recording) {
         return;
     }
     if (known.recordedRevision != revision) {
-        // On the engine's device since a frame that was not recorded.
+        // On the engine's device since a frame that was not recorded: its pixels may be back in
+        // their file, decoded again for the copy and let go again (all of it the recorder's).
+        const auto start = Clock::now();
+        const bool inFile = !texture->PixelsInMemory();
         _frame.ahead.push_back({known.slot, CopyPicture(*texture)});
+        if (inFile) {
+            texture->ReleasePixels();
+        }
         known.recordedRevision = revision;
+        _ownMs += MillisecondsSince(start);
     }
     _frame.ops.push_back({DrawOp::Kind::Quad, known.slot, -1, quad, {}, color});
 }
@@ -262,7 +277,11 @@ void RecordingBackend::SetClip(const engine::ScreenRect* clip) {
 }
 
 void RecordingBackend::EndFrame() {
+    const auto present = Clock::now();
+    _drawMs = std::chrono::duration<double, std::milli>(present - _frameStart).count();
     _inner.EndFrame();
+    const auto presented = Clock::now();
+    _presentMs = std::chrono::duration<double, std::milli>(presented - present).count();
     _frame.released.clear();
     if (++_frames % engine::SdlRenderBackend::kStaleTextureSweepFrames == 0) {
         // As the engine's cache does after presenting: the textures of pictures that are gone.
@@ -278,6 +297,13 @@ void RecordingBackend::EndFrame() {
     if (_recording) {
         _out.frames.push_back(_frame);
     }
+    _ownMs += MillisecondsSince(presented);
+}
+
+double RecordingBackend::TakeOwnMs() {
+    const double ms = _ownMs;
+    _ownMs = 0.0;
+    return ms;
 }
 
 // The textures let go of after a left-out frame stay with the bare loop: it keeps more, no slower.
@@ -305,6 +331,18 @@ int RecordingBackend::CopyPicture(const engine::Texture& texture) {
     const auto& pixels = texture.Pixels();
     _out.pictures.push_back({texture.GetWidth(), texture.GetHeight(), texture.GetName(), pixels});
     return static_cast<int>(_out.pictures.size()) - 1;
+}
+
+std::string UploadsIn(const DrawRecording& recording, const DrawFrame& frame) {
+    std::string uploaded;
+    for (const DrawOp& op : frame.ops) {
+        if (op.kind == DrawOp::Kind::Upload) {
+            const auto& p = recording.pictures[static_cast<std::size_t>(op.picture)];
+            uploaded += (uploaded.empty() ? "" : ", ") + (p.name.empty() ? "(unnamed)" : p.name) +
+                        " " + std::to_string(p.width) + "x" + std::to_string(p.height);
+        }
+    }
+    return uploaded;
 }
 
 void RecordingBackend::Add(const DrawOp& op) {

@@ -18,6 +18,7 @@
 
 #include "engine/render/RenderBackend.h"
 #include "engine/render/Texture.h"
+#include "support/BenchSupport.h"
 
 struct SDL_Renderer;
 
@@ -68,6 +69,13 @@ public:
     // The last recorded frame is left out: its uploads are made ahead of the next recorded frame.
     void DiscardLastFrame();
     void TagLastFrame(int tag);
+    // The recorder's own time since the last call (copying pictures, keeping frames), which the
+    // engine's frame time leaves out: the bare loop has no such work.
+    double TakeOwnMs();
+    // Of the last frame: from its start (BeginFrame) to its present, and the present itself (the
+    // device drawing what was queued, and the swap), in milliseconds.
+    double LastDrawMs() const { return _drawMs; }
+    double LastPresentMs() const { return _presentMs; }
 
     int Width() const override { return _inner.Width(); }
     int Height() const override { return _inner.Height(); }
@@ -98,7 +106,14 @@ private:
     int _slots = 0;
     std::uint64_t _frames = 0;
     std::unordered_map<const engine::Texture*, Known> _known;
+    Clock::time_point _frameStart{};
+    double _drawMs = 0.0;
+    double _presentMs = 0.0;
+    double _ownMs = 0.0;
 };
+
+// The pictures a recorded frame uploads, as "name WxH, ..." (empty: none).
+std::string UploadsIn(const DrawRecording& recording, const DrawFrame& frame);
 
 class BareTextures;
 
