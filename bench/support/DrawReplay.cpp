@@ -227,6 +227,28 @@ void RecordingBackend::DrawQuad(const std::shared_ptr<engine::Texture>& texture,
         _inner.DrawQuad(texture, quad, color);
         return;  // the engine neither uploads nor draws it
     }
+    Known& known = Follow(texture);
+    const std::uint64_t revision = texture->Revision();
+    _inner.DrawQuad(texture, quad, color);
+    if (!_recording) {
+        return;
+    }
+    if (known.recordedRevision != revision) {
+        // On the engine's device since a frame that was not recorded: its pixels may be back in
+        // their file, decoded again for the copy and let go again (all of it the recorder's).
+        const auto start = Clock::now();
+        const bool inFile = !texture->PixelsInMemory();
+        _frame.ahead.push_back({known.slot, CopyPicture(*texture)});
+        if (inFile) {
+            texture->ReleasePixels();
+        }
+        known.recordedRevision = revision;
+        _ownMs += MillisecondsSince(start);
+    }
+    _frame.ops.push_back({DrawOp::Kind::Quad, known.slot, -1, quad, {}, color});
+}
+
+RecordingBackend::Known& RecordingBackend::Follow(const std::shared_ptr<engine::Texture>& texture) {
     // The engine's device cache knows textures by address and makes a new device texture when
     // the address belongs to another one now.
     Known& known = _known[texture.get()];
@@ -251,23 +273,14 @@ void RecordingBackend::DrawQuad(const std::shared_ptr<engine::Texture>& texture,
             _ownMs += MillisecondsSince(start);
         }
     }
-    _inner.DrawQuad(texture, quad, color);
-    if (!_recording) {
-        return;
+    return known;
+}
+
+void RecordingBackend::Prepare(const std::shared_ptr<engine::Texture>& texture) {
+    if (texture && texture->GetWidth() > 0 && texture->GetHeight() > 0) {
+        Follow(texture);
     }
-    if (known.recordedRevision != revision) {
-        // On the engine's device since a frame that was not recorded: its pixels may be back in
-        // their file, decoded again for the copy and let go again (all of it the recorder's).
-        const auto start = Clock::now();
-        const bool inFile = !texture->PixelsInMemory();
-        _frame.ahead.push_back({known.slot, CopyPicture(*texture)});
-        if (inFile) {
-            texture->ReleasePixels();
-        }
-        known.recordedRevision = revision;
-        _ownMs += MillisecondsSince(start);
-    }
-    _frame.ops.push_back({DrawOp::Kind::Quad, known.slot, -1, quad, {}, color});
+    _inner.Prepare(texture);
 }
 
 void RecordingBackend::SetClip(const engine::ScreenRect* clip) {

@@ -83,6 +83,7 @@ public:
     void Clear(engine::Color color) override;
     void DrawQuad(const std::shared_ptr<engine::Texture>& texture, const engine::ScreenQuad& quad,
                   engine::Color color) override;
+    void Prepare(const std::shared_ptr<engine::Texture>& texture) override;
     void SetClip(const engine::ScreenRect* clip) override;
     void EndFrame() override;
     std::shared_ptr<engine::Texture> ReadFrame() override { return _inner.ReadFrame(); }
@@ -95,6 +96,10 @@ private:
         std::uint64_t deviceRevision = 0;    // uploaded by the engine (0: never)
         std::uint64_t recordedRevision = 0;  // what the recording's slot holds (0: nothing)
     };
+    // Follows the engine's device cache as the texture is drawn or prepared: a new slot when the
+    // address belongs to another texture now, and the upload (recorded while recording) when the
+    // engine's device has not got this revision yet.
+    Known& Follow(const std::shared_ptr<engine::Texture>& texture);
     int CopyPicture(const engine::Texture& texture);
     void Add(const DrawOp& op);
 

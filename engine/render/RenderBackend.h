@@ -43,6 +43,9 @@ public:
     // Draws `texture` (nullptr: a plain colour) over the quad, tinted by `color`.
     virtual void DrawQuad(const std::shared_ptr<Texture>& texture, const ScreenQuad& quad,
                           Color color) = 0;
+    // Puts the picture on the device now, between frames (a scene being built), so that its first
+    // draw has nothing to decode or upload. Backends without a device ignore it.
+    virtual void Prepare(const std::shared_ptr<Texture>& /*texture*/) {}
     // Restricts drawing to a rectangle (nullptr: no restriction).
     virtual void SetClip(const ScreenRect* clip) = 0;
     // Ends the frame: presents it (windows) or keeps it for reading (offscreen).

@@ -81,6 +81,12 @@ void RenderSystem::RemoveOverlay(OverlayPass& pass) {
     std::erase(_overlays, &pass);
 }
 
+void RenderSystem::Prepare(const std::shared_ptr<Texture>& texture) {
+    if (_backend != nullptr && texture) {
+        _backend->Prepare(texture);
+    }
+}
+
 void RenderSystem::Render() {
     _lastDrawCount = 0;
     _camerasDirty = true;

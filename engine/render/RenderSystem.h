@@ -12,6 +12,7 @@ class Camera;
 class Component;
 class RenderBackend;
 class SpriteRenderer;
+class Texture;
 
 // Something drawn after the cameras, over the whole screen (the UI canvases).
 class OverlayPass {
@@ -40,6 +41,10 @@ public:
     // nobody would see.
     void SetDrawing(bool drawing) { _drawing = drawing; }
     bool IsDrawing() const { return _drawing; }
+
+    // Decodes the picture and puts it on the device now (while a scene is built), so that the
+    // frame it first shows in does neither; headless, nothing is done.
+    void Prepare(const std::shared_ptr<Texture>& texture);
 
     void AddCamera(Camera& camera);
     void RemoveCamera(Camera& camera);

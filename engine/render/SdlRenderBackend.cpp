@@ -208,6 +208,12 @@ SdlRenderBackend::CachedTexture* SdlRenderBackend::Upload(const std::shared_ptr<
     return &cached;
 }
 
+void SdlRenderBackend::Prepare(const std::shared_ptr<Texture>& texture) {
+    if (texture) {
+        Upload(texture);
+    }
+}
+
 void SdlRenderBackend::SetBlending(CachedTexture& cached, bool blend) {
     if (cached.blending != blend) {
         SDL_SetTextureBlendMode(cached.texture, blend ? SDL_BLENDMODE_BLEND : SDL_BLENDMODE_NONE);

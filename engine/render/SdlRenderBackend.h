@@ -46,6 +46,7 @@ public:
     void Clear(Color color) override;
     void DrawQuad(const std::shared_ptr<Texture>& texture, const ScreenQuad& quad,
                   Color color) override;
+    void Prepare(const std::shared_ptr<Texture>& texture) override;
     void SetClip(const ScreenRect* clip) override;
     void EndFrame() override;
     std::shared_ptr<Texture> ReadFrame() override;

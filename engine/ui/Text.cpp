@@ -151,49 +151,69 @@ void Text::Draw(RenderBackend& backend) {
     const bool scaling = scale != _lastScale;
     _lastScale = scale;
     if (!sameLook || (_rendered.scale != scale && !scaling)) {
-        const float rasterScale = scaling ? std::max(scale, RestingScale()) : scale;
-        Rendered look;
-        look.text = _text;
-        look.richText = _richText;
-        look.fontSize = _fontSize;
-        look.scale = rasterScale;
-        look.localWrap = localWrap;
-        look.color = rgb;
-        look.alignX = alignX;
-        look.face = _fontFace;
-        look.outline = _outline;
-        if (!_rendered.texture && Kept().Take(look, _rendered)) {
-            DrawRendered(backend, world, scale);
-            return;
-        }
-        if (!_rendered.texture) {
-            _rendered.texture = std::make_shared<Texture>(0, 0, "text");
-        }
-        const int pixelSize =
-            std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * rasterScale)));
-        TextOutline outline = _outline;
-        outline.width =
-            static_cast<int>(std::lround(static_cast<float>(_outline.width) * rasterScale));
-        // Into the label's own texture, so that a changing text (a counter, a recycled list
-        // line) updates it in place instead of making a texture, here and on the device.
-        const TextRasterizer::Size drawn = TextRasterizer::RenderInto(
-            *_rendered.texture,
-            TextRasterizer::Layout(Runs(), pixelSize, localWrap * rasterScale, _fontFace),
-            pixelSize, rgb, alignX, _fontFace, outline);
-        look.texture = std::move(_rendered.texture);
-        look.width = drawn.width;
-        look.height = drawn.height;
-        look.valid = true;
-        _rendered = std::move(look);
+        Rasterise(scaling ? std::max(scale, RestingScale()) : scale, localWrap);
     }
     DrawRendered(backend, world, scale);
 }
 
 void Text::OnDestroy() {
+    LeavePicture();
+}
+
+void Text::LeavePicture() {
     if (_rendered.valid && _rendered.texture && _rendered.width > 0) {
         Kept().Keep(std::move(_rendered));
     }
     _rendered = {};
+}
+
+void Text::Rasterise(float rasterScale, float localWrap) {
+    Color rgb = GetColor();
+    rgb.a = 1.0f;
+    Rendered look;
+    look.text = _text;
+    look.richText = _richText;
+    look.fontSize = _fontSize;
+    look.scale = rasterScale;
+    look.localWrap = localWrap;
+    look.color = rgb;
+    look.alignX = AlignX(_alignment);
+    look.face = _fontFace;
+    look.outline = _outline;
+    if (!_rendered.texture && Kept().Take(look, _rendered)) {
+        return;
+    }
+    if (!_rendered.texture) {
+        _rendered.texture = std::make_shared<Texture>(0, 0, "text");
+    }
+    const int pixelSize =
+        std::max(1, static_cast<int>(std::lround(static_cast<float>(_fontSize) * rasterScale)));
+    TextOutline outline = _outline;
+    outline.width = static_cast<int>(std::lround(static_cast<float>(_outline.width) * rasterScale));
+    // Into the label's own texture, so that a changing text (a counter, a recycled list line)
+    // updates it in place instead of making a texture, here and on the device.
+    const TextRasterizer::Size drawn = TextRasterizer::RenderInto(
+        *_rendered.texture,
+        TextRasterizer::Layout(Runs(), pixelSize, localWrap * rasterScale, _fontFace), pixelSize,
+        rgb, look.alignX, _fontFace, outline);
+    look.texture = std::move(_rendered.texture);
+    look.width = drawn.width;
+    look.height = drawn.height;
+    look.valid = true;
+    _rendered = std::move(look);
+}
+
+std::shared_ptr<Texture> Text::Prepare(bool forLater) {
+    const RectTransform* rect = GetRectTransform();
+    if (rect == nullptr || _text.empty()) {
+        return nullptr;
+    }
+    Rasterise(RestingScale(), _wrap ? rect->GetWidth() : 0.0f);
+    std::shared_ptr<Texture> picture = _rendered.texture;
+    if (forLater) {
+        LeavePicture();
+    }
+    return picture;
 }
 
 void Text::DrawRendered(RenderBackend& backend, const Rect& world, float scale) {

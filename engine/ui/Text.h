@@ -60,6 +60,11 @@ public:
     float GetPreferredHeight() const override;
 
     void Draw(RenderBackend& backend) override;
+    // Rasterises the label now as it shows at rest (at its canvas's scale) and returns the
+    // picture, so that its first frame has nothing to rasterise (nullptr when there is no text).
+    // With `forLater` the picture is left for a label of the same look made later, as a destroyed
+    // label's is: for a tree built only to get a dialog's pictures ready before it opens.
+    std::shared_ptr<Texture> Prepare(bool forLater);
 
     // Its picture outlives it for a while: a label made later with the same look (a dialog opened
     // again) takes it instead of rasterising and uploading the text anew.
@@ -93,6 +98,11 @@ private:
     std::vector<TextRun> Runs() const;
     // The scale a label shows at rest: its canvas's.
     float RestingScale() const;
+    // Makes the picture of the label's text at `rasterScale` (or takes a kept one of that look).
+    void Rasterise(float rasterScale, float localWrap);
+    // Leaves the picture to a label of the same look made later (the pictures of labels that are
+    // gone, within a memory budget).
+    void LeavePicture();
     // Draws the picture it has, stretched from the scale it was made at to `scale`.
     void DrawRendered(RenderBackend& backend, const Rect& world, float scale);
 

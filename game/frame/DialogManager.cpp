@@ -2,6 +2,9 @@
 
 #include <algorithm>
 
+#include "engine/core/Application.h"
+#include "engine/ui/UiPictures.h"
+
 namespace game {
 
 DialogBase* DialogManager::Create(const engine::Template<DialogBase>& dialog,
@@ -18,6 +21,24 @@ DialogBase* DialogManager::Create(const engine::Template<DialogBase>& dialog,
     }
     _openDialogList.push_back(ref);
     return ref.Get();
+}
+
+void DialogManager::PrepareFrom(const engine::Template<DialogBase>& dialog) {
+    engine::RectTransform* root = _dialogRoot.Get();
+    if (root == nullptr || engine::Application::IsHeadless()) {
+        return;
+    }
+    // Under an inactive stand-in for the root: the copy lays out as an open one does, but none of
+    // its components wakes up.
+    auto& holder = engine::GameObject::Create<engine::RectTransform>("PreparedDialog", root);
+    auto& rect = static_cast<engine::RectTransform&>(holder.GetTransform());
+    rect.SetAnchors({0, 0}, {1, 1});
+    rect.SetSizeDelta({0, 0});
+    holder.SetActive(false);
+    if (dialog.Instantiate(&rect) != nullptr) {
+        engine::PrepareUiPictures(holder, engine::UiPictureUse::Later);
+    }
+    engine::Destroy(holder);
 }
 
 void DialogManager::Close(DialogBase& dialog) {

@@ -40,6 +40,17 @@ public:
         return Create(*dialog, std::move(argument));
     }
 
+    // Builds the dialog whose class is exactly T once, hidden, to get its pictures and labels
+    // ready (decoded, rasterised, on the device), and destroys it at once: the frame it opens in
+    // later, in the middle of play, has none of that to do. Headless, or without a template for
+    // T, nothing is done.
+    template <class T>
+    void Prepare() {
+        if (const engine::Template<DialogBase>* dialog = TemplateFor<T>();
+            dialog != nullptr && !dialog->Empty()) {
+            PrepareFrom(*dialog);
+        }
+    }
     // Closes one open dialog: its close event runs, then it is destroyed; the filter goes off with
     // the last. A dialog that is not open is left alone.
     void Close(DialogBase& dialog);
@@ -80,6 +91,7 @@ private:
     }
 
     DialogBase* Create(const engine::Template<DialogBase>& dialog, DialogArgument argument);
+    void PrepareFrom(const engine::Template<DialogBase>& dialog);
 
     std::vector<engine::Ref<DialogBase>> _openDialogList;
 };

@@ -9,10 +9,12 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiPictures.h"
 #include "game/ads/AdManager.h"
 #include "game/audio/AudioManager.h"
 #include "game/frame/DialogManager.h"
@@ -90,27 +92,28 @@ bool InGameManager::LoadStage(int stageId) {
 
 namespace {
 
-// Pictures decode at their first use; in a window that would be the frame a ledge, an effect or
-// a skin's frame first shows, in the middle of a climb. Everything the scene holds decodes here,
-// while the stage is being built, instead.
-void DecodeScenePictures() {
+// Pictures decode and go to the device at their first use, and labels are rasterised at their
+// first draw; in a window that would be the frame a ledge, an effect, a skin's frame or a dialog
+// first shows, in the middle of a climb. Everything the scene holds, and the dialogs a run ends
+// with, are made ready here, while the stage is being built, instead.
+void PrepareScenePictures() {
     if (engine::Application::IsHeadless()) {
         return;  // nothing is drawn
     }
-    auto decode = [](const std::shared_ptr<engine::Sprite>& sprite) {
-        if (sprite && sprite->GetTexture()) {
-            sprite->GetTexture()->Preload();
-        }
-    };
+    auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
     engine::Engine::Current().VisitLoadedObjects(true, [&](engine::GameObject& object) {
         for (const engine::SpriteRenderer* r : object.GetComponents<engine::SpriteRenderer>()) {
-            decode(r->GetSprite());
+            if (const auto& sprite = r->GetSprite(); sprite && sprite->GetTexture()) {
+                render.Prepare(sprite->GetTexture());
+            }
         }
-        for (const engine::Image* image : object.GetComponents<engine::Image>()) {
-            decode(image->GetSprite());
-        }
+        engine::PrepareUiPicturesOf(object, engine::UiPictureUse::Shown);
         return true;
     });
+    if (DialogManager* dialogs = DialogManager::Instance()) {
+        dialogs->Prepare<ContinueDialog>();
+        dialogs->Prepare<ResultDialog>();
+    }
 }
 
 }  // namespace
@@ -131,7 +134,7 @@ engine::Routine InGameManager::SetupRoutine() {
     if (AudioManager* audio = AudioManager::Instance()) {
         audio->PrepareSe({&ClearSound, 1});  // the clear banner's
     }
-    DecodeScenePictures();
+    PrepareScenePictures();
     ChangeState(GameState::GameStart);
 }
 

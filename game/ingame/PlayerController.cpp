@@ -13,6 +13,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/ui/Image.h"
@@ -92,14 +93,15 @@ void PlayerController::Initialize() {
     _hangSpriteList = CharacterSpriteLoader::LoadSpriteList(_skinId, "hang", 1);
     _landSpriteList = CharacterSpriteLoader::LoadSpriteList(_skinId, "land", 1);
     _fallSpriteList = CharacterSpriteLoader::LoadSpriteList(_skinId, "fall", 1);
-    // The frames decode now rather than when each first shows mid-jump (nothing is drawn
-    // headless).
+    // The frames decode and go to the device now rather than when each first shows mid-jump
+    // (nothing is drawn headless).
     if (!engine::Application::IsHeadless()) {
+        auto& render = engine::Engine::Current().GetSystem<engine::RenderSystem>();
         for (const SpriteList* list : {&_idleSpriteList, &_jumpSpriteList, &_hangSpriteList,
                                        &_landSpriteList, &_fallSpriteList}) {
             for (const auto& sprite : *list) {
                 if (sprite && sprite->GetTexture()) {
-                    sprite->GetTexture()->Preload();
+                    render.Prepare(sprite->GetTexture());
                 }
             }
         }
