@@ -19,6 +19,7 @@
 #include "engine/ui/Image.h"
 #include "game/audio/AudioManager.h"
 #include "game/audio/CommonVibrator.h"
+#include "game/audio/VibrationAndroid.h"
 #include "game/frame/WaitForAnimation.h"
 #include "game/ingame/ActionCollider2D.h"
 #include "game/ingame/InGameManager.h"
@@ -105,6 +106,9 @@ void PlayerController::Initialize() {
                 }
             }
         }
+        // The vibrator looks for its device (a game controller's rumble on a desktop) now, not
+        // in the frame of the first jump.
+        VibrationAndroid::Instance().HasVibrator();
     }
 
     if (AudioManager* audio = AudioManager::Instance()) {
