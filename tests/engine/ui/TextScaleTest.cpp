@@ -33,7 +33,17 @@ public:
     float width = 0.0f;
 };
 
-class TextScaleTest : public testing_support::EngineTest {};
+class TextScaleTest : public testing_support::EngineTest {
+protected:
+    // A label of size 30 in a 300 x 100 box on the canvas.
+    static engine::Text& Label(engine::GameObject& canvas, const char* text) {
+        engine::GameObject& box = ui_test::MakeBox("Label", canvas, {0, 0}, {300, 100});
+        auto& t = box.AddComponent<engine::Text>();
+        t.SetText(text);
+        t.SetFontSize(30);
+        return t;
+    }
+};
 
 // A label popping in (a dialog's pop-in, from half size past full and back) is rasterised once,
 // at its first draw, at the size it comes to rest at (its canvas's scale), and drawn stretched
@@ -94,13 +104,7 @@ TEST_F(TextScaleTest, ALabelOfTheSameLookTakesThePictureOfOneThatIsGone) {
         GTEST_SKIP() << "no UI font installed (fonts-dejavu-core)";
     }
     engine::GameObject& canvas = ui_test::MakeCanvas();
-    const auto label = [&](const char* text) -> engine::Text& {
-        engine::GameObject& box = ui_test::MakeBox("Label", canvas, {0, 0}, {300, 100});
-        auto& t = box.AddComponent<engine::Text>();
-        t.SetText(text);
-        t.SetFontSize(30);
-        return t;
-    };
+    const auto label = [&](const char* text) -> engine::Text& { return Label(canvas, text); };
     QuadRecorder backend;
     engine::Text& first = label("YES");
     first.Draw(backend);
@@ -116,6 +120,34 @@ TEST_F(TextScaleTest, ALabelOfTheSameLookTakesThePictureOfOneThatIsGone) {
     EXPECT_EQ(backend.revision, revision) << "not drawn again";
     label("YES").Draw(backend);
     EXPECT_NE(backend.texture_, picture) << "taken once";
+}
+
+// A label prepared while its scene is built shows in its first frame the picture made then (no
+// rasterising in the frame); one prepared for later (a dialog built hidden only to get its labels
+// ready) leaves its picture to the label of the same look that the real dialog makes.
+TEST_F(TextScaleTest, APreparedLabelDrawsThePictureMadeAhead) {
+    if (!engine::TextRasterizer::FontAvailable(engine::FontFace::Body)) {
+        GTEST_SKIP() << "no UI font installed (fonts-dejavu-core)";
+    }
+    engine::GameObject& canvas = ui_test::MakeCanvas();
+    const auto label = [&](const char* text) -> engine::Text& { return Label(canvas, text); };
+    QuadRecorder backend;
+    for (const bool forLater : {false, true}) {
+        SCOPED_TRACE(forLater ? "prepared for a later label" : "prepared for itself");
+        const char* const text = forLater ? "Retry?" : "Continue?";
+        engine::Text& prepared = label(text);
+        const std::shared_ptr<engine::Texture> picture = prepared.Prepare(forLater);
+        ASSERT_NE(picture, nullptr);
+        const std::uint64_t revision = picture->Revision();
+        engine::Text& shown = forLater ? label(text) : prepared;
+        if (forLater) {
+            engine::Destroy(prepared.GetGameObject());
+        }
+        shown.Draw(backend);
+        EXPECT_EQ(backend.texture_, picture);
+        EXPECT_EQ(backend.revision, revision) << "not rasterised again";
+    }
+    EXPECT_EQ(label("").Prepare(false), nullptr);
 }
 
 }  // namespace
