@@ -3,10 +3,8 @@
 #include <exception>
 #include <string>
 #include <string_view>
-#include <typeinfo>
 
 #include "engine/core/Component.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -20,9 +18,8 @@ void CallGuarded(Component& component, std::string_view hook, F&& call) {
         const LogContext context(hook, component);
         call();
     } catch (...) {
-        Log::Exception(std::current_exception(), std::string(hook) + " of " +
-                                                     ShortTypeName(typeid(component)) + " on '" +
-                                                     component.GetGameObject().GetName() + "'");
+        Log::Exception(std::current_exception(),
+                       std::string(hook) + " of " + LogContext::Name(component));
     }
 }
 

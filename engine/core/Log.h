@@ -61,12 +61,14 @@ public:
     // The calls running now, innermost first (empty outside any).
     static std::string CurrentTrace();
 
+    // How the log names a component: "Button on 'OkButton'". Kept apart from the log
+    // (LogContext.cpp) so that the log itself needs nothing of the object model: parsers and tools
+    // link it alone.
+    static std::string Name(const Component& component);
+
 private:
     using Namer = std::string (*)(const Component&);
     LogContext(std::string_view what, const Component& component, Namer name);
-    // "Button on 'OkButton'". Kept apart from the log (LogContext.cpp) so that the log itself needs
-    // nothing of the object model: parsers and tools link it alone.
-    static std::string Name(const Component& component);
 };
 
 // Receives every entry written while it lives (a test helper and the basis of in-game log views).

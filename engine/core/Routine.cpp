@@ -4,7 +4,6 @@
 
 #include "engine/core/Component.h"
 #include "engine/core/Engine.h"
-#include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
 #include "engine/core/RoutineScheduler.h"
 #include "engine/core/Time.h"
@@ -165,8 +164,7 @@ bool RoutineScheduler::EndIfFailedOrKilled(RoutineTask& task) {
     if (task.exception) {
         std::string where = "routine";
         if (auto* owner = static_cast<Component*>(Object::Resolve(task.owner))) {
-            where = "routine of " + ShortTypeName(typeid(*owner)) + " on '" +
-                    owner->GetGameObject().GetName() + "'";
+            where = "routine of " + LogContext::Name(*owner);
         }
         Log::Exception(task.exception, where);
         Kill(task);

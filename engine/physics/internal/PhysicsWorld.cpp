@@ -71,10 +71,6 @@ b2BodyType ToB2(RigidbodyType2D type) {
     return b2_dynamicBody;
 }
 
-std::string Describe(const Component& c) {
-    return ShortTypeName(typeid(c)) + " on '" + c.GetGameObject().GetName() + "'";
-}
-
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
@@ -126,7 +122,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     const Affine world = t.LocalToWorld();
     Frame frame = FrameOf(world);
     if (!FiniteFrame(frame)) {
-        Log::Error(Describe(rb) +
+        Log::Error(LogContext::Name(rb) +
                    ": the position is not a finite number; the body starts at the origin");
         frame = Frame{};
     }
@@ -470,7 +466,7 @@ void PhysicsWorld::Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& hos
     slot.host = nullptr;
     if (slot.reportedRevision != collider._shapeRevision) {
         slot.reportedRevision = collider._shapeRevision;
-        Log::Error(Describe(collider) + ": " + error + "; it takes no part in physics");
+        Log::Error(LogContext::Name(collider) + ": " + error + "; it takes no part in physics");
     }
 }
 
@@ -499,7 +495,7 @@ void PhysicsWorld::SyncBodies() {
         slot.mirrored = world.MirrorsXY();
         const Frame frame = FrameOf(world);
         if (!FiniteFrame(frame)) {
-            Log::Error(Describe(*rb) +
+            Log::Error(LogContext::Name(*rb) +
                        ": the position is not a finite number; the body stays where it was");
             continue;
         }
