@@ -29,6 +29,7 @@ public:
 
     // `image` shows `pressed` while the button is held down, and its own sprite otherwise.
     void SetPressedSprite(Image& image, std::shared_ptr<Sprite> pressed);
+    const std::shared_ptr<Sprite>& GetPressedSprite() const { return _pressedSprite; }
     // `face` (what sits on the plate: a label, an icon) moves by `shift` while the button is held
     // down, as the pressed picture's face sits lower on its lip.
     void SetPressedFace(RectTransform& face, Vector2 shift);

@@ -5,6 +5,7 @@
 #include "engine/core/GameObject.h"
 #include "engine/render/RenderSystem.h"
 #include "engine/render/Sprite.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,11 @@ void PrepareUiPicturesOf(const GameObject& object, UiPictureUse use) {
     RenderSystem& render = Engine::Current().GetSystem<RenderSystem>();
     for (const Image* image : object.GetComponents<Image>()) {
         if (const auto& sprite = image->GetSprite(); sprite && sprite->GetTexture()) {
+            render.Prepare(sprite->GetTexture());
+        }
+    }
+    for (const Button* button : object.GetComponents<Button>()) {
+        if (const auto& sprite = button->GetPressedSprite(); sprite && sprite->GetTexture()) {
             render.Prepare(sprite->GetTexture());
         }
     }

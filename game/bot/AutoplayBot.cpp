@@ -275,22 +275,28 @@ bool AutoplayBot::PressDialogButtons() {
         _dialogFrames = 0;
         return false;
     }
-    ContinueDialog* continueDialog = engine::FindObjectOfType<ContinueDialog>();
-    ResultDialog* resultDialog = engine::FindObjectOfType<ResultDialog>();
-    engine::Component* dialog =
-        continueDialog != nullptr ? static_cast<engine::Component*>(continueDialog) : resultDialog;
+    // A search walks every object of the stage: it runs when the open dialogs change, not in
+    // every frame a dialog stays up.
+    if (!_runDialog || dialogs->OpenDialogCount() != _runDialogCount) {
+        ContinueDialog* continueDialog = engine::FindObjectOfType<ContinueDialog>();
+        _runDialogIsContinue = continueDialog != nullptr;
+        _runDialog = continueDialog != nullptr
+                         ? static_cast<AdChoiceDialog*>(continueDialog)
+                         : static_cast<AdChoiceDialog*>(engine::FindObjectOfType<ResultDialog>());
+        _runDialogCount = dialogs->OpenDialogCount();
+    }
+    AdChoiceDialog* dialog = _runDialog.Get();
     if (dialog == nullptr) {
         _dialogFrames = 0;
         return false;
     }
     // Wait as a player reads the dialog; a busy dialog (an ad on its way) is left alone.
-    const auto* choice = static_cast<AdChoiceDialog*>(dialog);
-    if (++_dialogFrames < DialogFramesBeforePress || choice->IsBusy()) {
+    if (++_dialogFrames < DialogFramesBeforePress || dialog->IsBusy()) {
         return true;
     }
     // A continue is taken (unless the bot declines it); the result's ad is declined (the points
     // are banked once).
-    const bool takeContinue = continueDialog != nullptr && _mode != Mode::Decline;
+    const bool takeContinue = _runDialogIsContinue && _mode != Mode::Decline;
     Click(takeContinue ? "YesButton" : "NoButton", *dialog);
     _dialogFrames = 0;
     return true;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <optional>
 
 #include "engine/core/Component.h"
@@ -10,6 +11,7 @@
 
 namespace game {
 
+class AdChoiceDialog;
 class InGameManager;
 class PlayerController;
 class TitleManager;
@@ -70,6 +72,10 @@ private:
     engine::Ref<engine::GameObject> _adCloseButton;
     int _adSearchFrames = 0;
     engine::Ref<PlayerController> _player;
+    // The run's open continue or result dialog, looked up when the open dialogs change.
+    engine::Ref<AdChoiceDialog> _runDialog;
+    bool _runDialogIsContinue = false;
+    std::size_t _runDialogCount = 0;
     engine::Ref<TitleManager> _title;
     std::optional<int> _titleStageId;  // the saved stage, while on the title
     std::optional<RouteBook> _book;
