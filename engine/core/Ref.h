@@ -18,6 +18,13 @@ public:
     Ref(T& object) : _id(object.Id()) {}                                    // NOLINT
     template <class U>
     requires std::derived_from<U, T> Ref(const Ref<U>& other) : _id(other.Id()) {}  // NOLINT
+    // The handle of the object with this id, which the caller knows to be a T (it took the id from
+    // one): made without looking at the object.
+    static Ref FromId(ObjectId id) {
+        Ref ref;
+        ref._id = id;
+        return ref;
+    }
 
     // The object, or nullptr when it is gone (or the handle was never set).
     T* Get() const { return static_cast<T*>(Object::Resolve(_id)); }

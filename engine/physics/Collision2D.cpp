@@ -9,9 +9,15 @@ namespace engine {
 
 Collision2D::Collision2D(Collider2D* collider, Collider2D* ownCollider,
                          std::span<const ContactPoint2D> contacts, Vector2 relativeVelocity)
+    : Collision2D(collider, ownCollider, collider != nullptr ? &collider->GetGameObject() : nullptr,
+                  contacts, relativeVelocity) {}
+
+Collision2D::Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider,
+                         Ref<GameObject> gameObject, std::span<const ContactPoint2D> contacts,
+                         Vector2 relativeVelocity)
     : _collider(collider),
       _ownCollider(ownCollider),
-      _gameObject(collider != nullptr ? &collider->GetGameObject() : nullptr),
+      _gameObject(gameObject),
       _contactCount(static_cast<int>(std::min<std::size_t>(contacts.size(), MaxContacts))),
       _relativeVelocity(relativeVelocity) {
     // Element by element: at most two, and every contact callback makes a record.

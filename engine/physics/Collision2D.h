@@ -31,6 +31,9 @@ public:
     // `collider` is the other collider, `ownCollider` the receiver's own one.
     Collision2D(Collider2D* collider, Collider2D* ownCollider,
                 std::span<const ContactPoint2D> contacts = {}, Vector2 relativeVelocity = {});
+    // The same from handles, `gameObject` being the other collider's object.
+    Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider, Ref<GameObject> gameObject,
+                std::span<const ContactPoint2D> contacts, Vector2 relativeVelocity);
 
     // The other collider (nullptr once it is gone), its object and its attached body.
     Collider2D* GetCollider() const;

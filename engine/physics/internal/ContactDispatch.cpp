@@ -100,7 +100,8 @@ bool SideMayHear(const ContactEvent& e, bool sideA) {
 }
 
 // Delivers the side of `own`: to its object, and to its body's object when that is another one.
-void DeliverSide(const ContactEvent& e, bool sideA, Collider2D* own, Collider2D* other) {
+// The record is made from the ids the event carries, without looking at the colliders.
+void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other) {
     std::optional<Collision2D> collision;
     auto record = [&]() -> const Collision2D* {
         if (e.trigger) {
@@ -109,25 +110,30 @@ void DeliverSide(const ContactEvent& e, bool sideA, Collider2D* own, Collider2D*
         if (!collision) {
             ContactPoint2D points[Collision2D::MaxContacts];
             for (int i = 0; i < e.pointCount; ++i) {
-                points[i] = e.points[i];
-                if (!sideA) {
-                    points[i].normal = -points[i].normal;
-                }
+                const ContactEvent::Point& p = e.points[i];
+                points[i].point = {p.x, p.y};
+                points[i].normal =
+                    sideA ? Vector2{p.normalX, p.normalY} : Vector2{-p.normalX, -p.normalY};
+                points[i].separation = p.separation;
             }
-            collision.emplace(other, own, std::span(points, static_cast<std::size_t>(e.pointCount)),
+            collision.emplace(Ref<Collider2D>::FromId(sideA ? e.b : e.a),
+                              Ref<Collider2D>::FromId(sideA ? e.a : e.b),
+                              Ref<GameObject>::FromId(sideA ? e.objectB : e.objectA),
+                              std::span(points, static_cast<std::size_t>(e.pointCount)),
                               sideA ? e.relativeVelocity : -e.relativeVelocity);
         }
         return &*collision;
     };
 
-    GameObject& object = own->GetGameObject();
-    DeliverToObject(object, e, *other, record);
+    // A live collider's object lives.
+    GameObject& object = *static_cast<GameObject*>(Object::Resolve(sideA ? e.objectA : e.objectB));
+    DeliverToObject(object, e, other, record);
     if (sideA ? e.ownBodyA : e.ownBodyB) {
         return;  // the body sits on the collider's object, which has heard it
     }
     auto* body = static_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
     if (body != nullptr && &body->GetGameObject() != &object) {
-        DeliverToObject(body->GetGameObject(), e, *other, record);
+        DeliverToObject(body->GetGameObject(), e, other, record);
     }
 }
 
@@ -158,10 +164,10 @@ void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker) {
     // The second side is asked after the first has heard it: a callback may have given the second
     // side's object a component that hears it.
     if (SideMayHear(event, true) && live()) {
-        DeliverSide(event, true, a, b);
+        DeliverSide(event, true, *b);
     }
     if (SideMayHear(event, false) && live()) {
-        DeliverSide(event, false, b, a);
+        DeliverSide(event, false, *a);
     }
 }
 

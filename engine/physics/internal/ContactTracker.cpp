@@ -12,6 +12,9 @@ std::uint64_t Packed(ObjectId id) {
     return (static_cast<std::uint64_t>(id.index) << 32) | id.generation;
 }
 
+// How many contacts ahead a gather fetches.
+constexpr std::size_t kFetchAhead = 8;
+
 Vector2 ToVector(const b2Vec2& v) {
     return {v.x, v.y};
 }
@@ -73,6 +76,8 @@ void ContactTracker::Describe(const Pair& pair, ContactEvent& event) {
     event.b = pair.b;
     event.bodyA = pair.sides.bodyA;
     event.bodyB = pair.sides.bodyB;
+    event.objectA = pair.objectA;
+    event.objectB = pair.objectB;
     event.slotA = pair.slotA;
     event.slotB = pair.slotB;
 }
@@ -84,12 +89,13 @@ ContactEvent ContactTracker::ExitOf(const Pair& pair) {
     return e;
 }
 
-void ContactTracker::Join(std::uint32_t slot, ObjectId collider) {
+void ContactTracker::Join(std::uint32_t slot, ObjectId collider, ObjectId object) {
     if (slot >= _colliders.size()) {
         _colliders.resize(slot + 1);
     }
     assert(_colliders[slot].pairCount == 0 && "Forget a collider's place before it is taken again");
     _colliders[slot].id = collider;
+    _colliders[slot].object = object;
 }
 
 // --- pairs ---
@@ -127,6 +133,8 @@ std::uint32_t ContactTracker::AddPair(std::uint32_t x, std::uint32_t y) {
     p = Pair{};
     p.a = a;
     p.b = b;
+    p.objectA = _colliders[x].object;
+    p.objectB = _colliders[y].object;
     p.slotA = x;
     p.slotB = y;
     p.used = true;
@@ -191,19 +199,18 @@ std::uint32_t ContactTracker::FindContact(b2Contact* contact) const {
 }
 
 void ContactTracker::Link(std::uint32_t node, std::uint32_t before) {
-    Contact& c = _contacts[node];
-    c.next = before;
-    c.prev = before != kNone ? _contacts[before].prev : _tail;
-    (c.prev != kNone ? _contacts[c.prev].next : _head) = node;
-    (before != kNone ? _contacts[before].prev : _tail) = node;
+    if (before == kNone) {
+        _order.push_back(node);
+    } else {
+        _order.insert(std::find(_order.begin(), _order.end(), before), node);
+    }
 }
 
 void ContactTracker::Unlink(std::uint32_t node) {
+    _order.erase(std::find(_order.begin(), _order.end(), node));
     Contact& c = _contacts[node];
-    (c.prev != kNone ? _contacts[c.prev].next : _head) = c.next;
-    (c.next != kNone ? _contacts[c.next].prev : _tail) = c.prev;
     c = Contact{};
-    c.next = _freeContacts;
+    c.nextFree = _freeContacts;
     _freeContacts = node;
 }
 
@@ -247,7 +254,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     std::uint32_t node;
     if (_freeContacts != kNone) {
         node = _freeContacts;
-        _freeContacts = _contacts[node].next;
+        _freeContacts = _contacts[node].nextFree;
     } else {
         node = static_cast<std::uint32_t>(_contacts.size());
         _contacts.emplace_back();
@@ -302,8 +309,22 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
     events.clear();
     ++_stamp;
     const std::uint64_t hooksRevision = GameObject::ContactHooksRevision();
-    for (std::uint32_t n = _head; n != kNone; n = _contacts[n].next) {
-        Contact& c = _contacts[n];
+    const std::size_t count = _order.size();
+    for (std::size_t i = 0; i < count; ++i) {
+        // The records of the contacts ahead are fetched while this one is worked on: the
+        // contact's own a few places ahead, then what it points to (its pair, Box2D's contact
+        // and bodies) once it has arrived.
+        if (i + kFetchAhead < count) {
+            __builtin_prefetch(&_contacts[_order[i + kFetchAhead]]);
+        }
+        if (i + kFetchAhead / 2 < count) {
+            const Contact& ahead = _contacts[_order[i + kFetchAhead / 2]];
+            __builtin_prefetch(&_pairs[ahead.pair]);
+            __builtin_prefetch(ahead.contact->GetManifold());
+            __builtin_prefetch(ahead.bodies[0]);
+            __builtin_prefetch(ahead.bodies[1]);
+        }
+        Contact& c = _contacts[_order[i]];
         Pair& p = _pairs[c.pair];
         if (p.stamp == _stamp) {
             continue;  // another fixture of the same colliders
@@ -335,9 +356,8 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
             const int count = std::min(local.pointCount, Collision2D::MaxContacts);
             const float sign = c.swapped ? 1.0f : -1.0f;  // from b towards a
             for (int i = 0; i < count; ++i) {
-                e.points[i].point = ToVector(manifold.points[i]);
-                e.points[i].normal = ToVector(manifold.normal) * sign;
-                e.points[i].separation = manifold.separations[i];
+                e.points[i] = {manifold.points[i].x, manifold.points[i].y, manifold.normal.x * sign,
+                               manifold.normal.y * sign, manifold.separations[i]};
             }
             e.pointCount = count;
             const b2Body* ba = c.bodies[c.swapped ? 1 : 0];
@@ -398,6 +418,7 @@ void ContactTracker::Forget(std::uint32_t slot, std::vector<ContactEvent>& exits
         FreePair(index);
     }
     _colliders[slot].id = {};
+    _colliders[slot].object = {};
     std::sort(exits.begin(), exits.end(), EventOrder);
 }
 

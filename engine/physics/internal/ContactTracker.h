@@ -25,9 +25,21 @@ enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 // b and the relative velocity is a's minus b's. `bodyA` and `bodyB` are the Rigidbody2D each
 // collider moved with when the pair last touched (empty for a static collider), so an exit
 // reaches the bodies' objects that heard the enter even when the collider has left its body.
-// `ownBodyA` says that bodyA sits on a's own object (that object hears the contact once), and
-// `slotA` and `slotB` are the colliders' places in the world's table.
+// `ownBodyA` says that bodyA sits on a's own object (that object hears the contact once),
+// `objectA` and `objectB` are the colliders' objects, and `slotA` and `slotB` are the colliders'
+// places in the world's table.
 struct ContactEvent {
+    // A contact point as gathered: the normal points from b towards a.
+    struct Point {
+        float x, y;
+        float normalX, normalY;
+        float separation;
+    };
+
+    // Leaves the points unset: the gather writes those a contact has (a step's events are made
+    // afresh every step).
+    ContactEvent() {}
+
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;
     bool ownBodyA = false;
@@ -36,6 +48,8 @@ struct ContactEvent {
     ObjectId b;
     ObjectId bodyA;
     ObjectId bodyB;
+    ObjectId objectA;
+    ObjectId objectB;
     std::uint32_t slotA = 0;
     std::uint32_t slotB = 0;
     std::uint32_t checked = 0;  // the tracker's revision when the event was known to hold
@@ -45,15 +59,15 @@ struct ContactEvent {
     std::uint64_t hooksRevision = 0;
     std::uint8_t hooksA = 0;
     std::uint8_t hooksB = 0;
-    ContactPoint2D points[Collision2D::MaxContacts];
+    Point points[Collision2D::MaxContacts];
     int pointCount = 0;
     Vector2 relativeVelocity;
 };
 
-// The touching pairs of colliders. Box2D's begin and end callbacks keep a list of the touching
-// contacts in the world's own contact order, each linked to its pair of colliders, so a step
-// touches what changed and walks only the touching contacts for the stays. Several fixtures of
-// one collider count once, and rebuilding a collider's fixtures while it keeps touching produces
+// The touching pairs of colliders. Box2D's begin and end callbacks keep the touching contacts in
+// the world's own contact order, each linked to its pair of colliders, so a step touches what
+// changed and walks only the touching contacts for the stays. Several fixtures of one collider
+// count once, and rebuilding a collider's fixtures while it keeps touching produces
 // nothing: a pair whose last contact ended is dropped, with its exit, at the next Gather unless a
 // contact began again by then.
 class ContactTracker : public b2ContactListener {
@@ -68,8 +82,9 @@ public:
         _forgetScratch.reserve(kEventsOfAStep);
     }
 
-    // The collider that now holds place `slot` in the world's table (its fixtures carry the slot).
-    void Join(std::uint32_t slot, ObjectId collider);
+    // The collider that now holds place `slot` in the world's table (its fixtures carry the slot),
+    // and its object.
+    void Join(std::uint32_t slot, ObjectId collider, ObjectId object);
 
     // Box2D's callbacks, during the step (and while fixtures are destroyed).
     void BeginContact(b2Contact* contact) override;
@@ -103,6 +118,8 @@ private:
     struct Pair {
         ObjectId a;  // the collider with the smaller id
         ObjectId b;
+        ObjectId objectA;  // their objects
+        ObjectId objectB;
         Sides sides;
         std::uint32_t slotA = 0;
         std::uint32_t slotB = 0;
@@ -125,8 +142,7 @@ private:
         Sides sides;
         bool swapped = false;  // fixture A belongs to the pair's b
         std::uint32_t pair = kNone;
-        std::uint32_t prev = kNone;
-        std::uint32_t next = kNone;
+        std::uint32_t nextFree = kNone;
         std::uint32_t nextInPair = kNone;
         std::uint64_t hooksRevision = 0;  // when `hooks` was learnt
         std::uint8_t hooks[2] = {0, 0};   // of the pair's a and b sides
@@ -135,6 +151,7 @@ private:
     // allocates nothing when colliders meet new partners.
     struct ColliderRecord {
         ObjectId id;
+        ObjectId object;
         std::uint32_t firstPair = kNone;
         std::uint32_t pairCount = 0;
     };
@@ -145,6 +162,7 @@ private:
     // Which of the pair's two lists is the one of collider `slot`.
     static int Side(const Pair& pair, std::uint32_t slot) { return pair.slotA == slot ? 0 : 1; }
     std::uint32_t FindContact(b2Contact* contact) const;
+    // Puts the contact into the world's order just before `before` (kNone: last), and takes it out.
     void Link(std::uint32_t node, std::uint32_t before);
     void Unlink(std::uint32_t node);
     // Fills in the event's colliders and sides from the pair.
@@ -155,9 +173,10 @@ private:
     std::vector<Pair> _pairs;
     std::uint32_t _freePairs = kNone;  // linked through next[0] (free lists never allocate)
     std::vector<Contact> _contacts;
-    std::uint32_t _freeContacts = kNone;  // linked through next
-    std::uint32_t _head = kNone;
-    std::uint32_t _tail = kNone;
+    std::uint32_t _freeContacts = kNone;  // linked through nextFree
+    // The touching contacts in the world's contact order: a gather reads them one after another
+    // and can fetch the records of those ahead while it works on the current one.
+    std::vector<std::uint32_t> _order;
     std::vector<std::uint32_t> _ended;  // pairs whose last contact ended since the last Gather
     std::vector<ContactEvent> _exitScratch;
     std::vector<std::uint32_t> _forgetScratch;

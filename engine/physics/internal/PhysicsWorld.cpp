@@ -263,7 +263,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
     slot.owner = collider;
     slot.used = true;
     collider._slot = index + 1;
-    _contacts.Join(index, collider.Id());
+    _contacts.Join(index, collider.Id(), collider.GetGameObject().Id());
     collider.GetTransform().AddWatch();
     // Built before the next step or query, once the code that made it has set its shape.
     MarkDirty(index);
