@@ -10,7 +10,10 @@
 // velocities, the same iterations and sleeping), stepped in alternating blocks in one process.
 // The Box2D loop does what a game on Box2D alone would do each step: it hears begins through a
 // contact listener and copies the awake bodies' poses out after the step. Reports microseconds
-// per step of each and their ratio (the goal is at most 1.2).
+// per step of each and their ratio (the goal is at most 1.2). The engine's bodies also hear their
+// stays; `box2d_stays_us` and `ratio_stays` are those of a third Box2D world whose loop hears
+// them too, the way a game on Box2D alone would: by walking the world's contacts after the step
+// and counting the touching ones on the bodies that have a counter.
 #include <benchmark/benchmark.h>
 #include <box2d/box2d.h>
 
@@ -140,6 +143,8 @@ struct Box2DStage {
     std::unique_ptr<b2World> world;
     std::vector<b2Body*> bodies;
     std::vector<Pose> poses;
+    std::vector<long> stays;  // by body, for a loop that hears stays
+    bool hearStays = false;
 
     void Step() {
         world->Step(kStep, 8, 3);
@@ -148,12 +153,27 @@ struct Box2DStage {
                 poses[i] = {bodies[i]->GetPosition(), bodies[i]->GetAngle()};
             }
         }
+        if (hearStays) {
+            for (b2Contact* c = world->GetContactList(); c != nullptr; c = c->GetNext()) {
+                if (c->IsTouching()) {
+                    Count(*c->GetFixtureA()->GetBody());
+                    Count(*c->GetFixtureB()->GetBody());
+                }
+            }
+        }
+    }
+    // A dynamic body's user data is its place in `bodies` plus one.
+    void Count(b2Body& body) {
+        if (const std::uintptr_t index = body.GetUserData().pointer; index != 0) {
+            ++stays[index - 1];
+        }
     }
 };
 
 // The same stage as BuildStage, made directly in Box2D the way the engine makes it.
-std::unique_ptr<Box2DStage> BuildBox2DStage(int statics, int bodies) {
+std::unique_ptr<Box2DStage> BuildBox2DStage(int statics, int bodies, bool hearStays) {
     auto stage = std::make_unique<Box2DStage>();
+    stage->hearStays = hearStays;
     stage->world = std::make_unique<b2World>(b2Vec2(0.0f, -9.81f));
     b2World* world = stage->world.get();
     world->SetContactListener(&stage->listener);
@@ -176,6 +196,7 @@ std::unique_ptr<Box2DStage> BuildBox2DStage(int statics, int bodies) {
         def.position = {c.position.x, c.position.y};
         def.linearVelocity = {c.velocity.x, c.velocity.y};
         def.fixedRotation = c.capsule;
+        def.userData.pointer = stage->bodies.size() + 1;
         b2Body* body = world->CreateBody(&def);
         if (c.capsule) {
             const float radius = kCapsuleSize.x * 0.5f;
@@ -204,6 +225,7 @@ std::unique_ptr<Box2DStage> BuildBox2DStage(int statics, int bodies) {
         stage->bodies.push_back(body);
     }
     stage->poses.resize(stage->bodies.size());
+    stage->stays.resize(stage->bodies.size());
     return stage;
 }
 
@@ -242,15 +264,18 @@ void BM_EngineVsBox2D(benchmark::State& state) {
     const int bodies = static_cast<int>(state.range(1));
     double engineSeconds = 0.0;
     double box2dSeconds = 0.0;
+    double staysSeconds = 0.0;
     for (auto _ : state) {
         engine::Engine engine;
         auto& physics = engine.GetSystem<engine::PhysicsSystem>();
         BuildStage(statics, bodies);
-        const std::unique_ptr<Box2DStage> box2d = BuildBox2DStage(statics, bodies);
-        // Untimed: the engine builds its fixtures in its first step, as the Box2D stage was
+        const std::unique_ptr<Box2DStage> box2d = BuildBox2DStage(statics, bodies, false);
+        const std::unique_ptr<Box2DStage> stays = BuildBox2DStage(statics, bodies, true);
+        // Untimed: the engine builds its fixtures in its first step, as the Box2D stages were
         // built above.
         physics.FixedStep(kStep);
         box2d->Step();
+        stays->Step();
         double iteration = 0.0;
         for (int done = 0; done < kComparedSteps; done += kBlock) {
             const auto t0 = Clock::now();
@@ -262,10 +287,17 @@ void BM_EngineVsBox2D(benchmark::State& state) {
                 physics.FixedStep(kStep);
             }
             const auto t2 = Clock::now();
+            for (int i = 0; i < kBlock; ++i) {
+                stays->Step();
+            }
+            const auto t3 = Clock::now();
             box2dSeconds += std::chrono::duration<double>(t1 - t0).count();
             iteration += std::chrono::duration<double>(t2 - t1).count();
+            staysSeconds += std::chrono::duration<double>(t3 - t2).count();
         }
         benchmark::DoNotOptimize(box2d->poses.data());
+        benchmark::DoNotOptimize(stays->poses.data());
+        benchmark::DoNotOptimize(stays->stays.data());
         engineSeconds += iteration;
         state.SetIterationTime(iteration);
     }
@@ -274,6 +306,8 @@ void BM_EngineVsBox2D(benchmark::State& state) {
     state.counters["engine_us"] = engineSeconds / steps * 1e6;
     state.counters["box2d_us"] = box2dSeconds / steps * 1e6;
     state.counters["ratio"] = engineSeconds / box2dSeconds;
+    state.counters["box2d_stays_us"] = staysSeconds / steps * 1e6;
+    state.counters["ratio_stays"] = engineSeconds / staysSeconds;
 }
 
 BENCHMARK(BM_PhysicsSteps)->Unit(benchmark::kMillisecond)->Iterations(3);
