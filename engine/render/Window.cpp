@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -131,6 +132,31 @@ std::string NoDisplayMessage(const std::string& detail) {
            "picture";
 }
 
+// The game reads no typed text, so the X input method that SDL opens as its video starts has no
+// use for the locale's compose table, and parsing it (thousands of lines, with a name lookup for
+// every key) is over a tenth of the window's start-up. While the video starts it is pointed at an
+// empty table, unless the player chose a table of their own; the environment is put back at once,
+// so that programs started later (a browser for a link) see it as it was.
+class EmptyComposeTable {
+public:
+    EmptyComposeTable() : _set(std::getenv(kVariable) == nullptr) {
+        if (_set) {
+            ::setenv(kVariable, "/dev/null", 0);
+        }
+    }
+    ~EmptyComposeTable() {
+        if (_set) {
+            ::unsetenv(kVariable);
+        }
+    }
+    EmptyComposeTable(const EmptyComposeTable&) = delete;
+    EmptyComposeTable& operator=(const EmptyComposeTable&) = delete;
+
+private:
+    static constexpr const char* kVariable = "XCOMPOSEFILE";
+    bool _set;
+};
+
 }  // namespace
 
 WindowSystem::WindowSystem() : _state(std::make_unique<WindowState>()) {}
@@ -237,7 +263,11 @@ bool WindowSystem::Open(const WindowOptions& options) {
         Log::Error("cannot open a window: " + missing);
         return false;
     }
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    const bool videoStarted = [] {
+        const EmptyComposeTable noCompose;
+        return SDL_InitSubSystem(SDL_INIT_VIDEO) == 0;
+    }();
+    if (!videoStarted) {
         Log::Error(requested.empty() ? NoDisplayMessage(SDL_GetError())
                                      : std::string("cannot open a window: ") + SDL_GetError());
         return false;
