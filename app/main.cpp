@@ -87,6 +87,7 @@ int main(int argc, char** argv) {
     host.screenshot = cl.screenshot;
     host.settingsFile = cl.settingsFile;
     host.offline = cl.offline;
+    host.openPreferences = true;
     const int firstScene = cl.scene.value_or(game::SceneBuildIndex::TitleScene);
     host.steadyScene = firstScene;
     if (firstScene == game::SceneBuildIndex::TitleScene) {
@@ -106,11 +107,9 @@ int main(int argc, char** argv) {
     engine::Host::Configure(host);
 
     engine::Engine engine;
-    // The window first: a run that cannot show itself leaves no data folder or database behind.
     if (!engine::Host::Open(engine, host)) {
         return 1;
     }
-    engine::PreferenceStore::Open(engine::UserPaths::DataDirectory());
     if ((cl.recordFile && !engine::Input::StartRecording(*cl.recordFile)) ||
         (cl.replayFile && !engine::Input::StartReplay(*cl.replayFile))) {
         engine::Host::Close();

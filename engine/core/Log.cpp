@@ -39,6 +39,9 @@ LogState& State() {
     return state;
 }
 
+// Where this thread's entries go instead of the log, while a HeldLog::Scope lives on it.
+thread_local HeldLog* heldHere = nullptr;
+
 // Back to the defaults when an engine is torn down (see ProcessState.h).
 [[maybe_unused]] const bool kResetRegistered = RegisterProcessStateReset([] {
     // Ids keep counting: a listener handle from before the reset must not match a new one.
@@ -96,6 +99,10 @@ void Log::Exception(const std::exception_ptr& exception, std::string_view where)
 }
 
 void Log::Write(LogType type, std::string_view text, std::string_view stackTrace) {
+    if (heldHere != nullptr) {
+        heldHere->_entries.push_back({type, std::string(text), std::string(stackTrace)});
+        return;
+    }
     LogState& state = State();
     if (state.stderrEnabled) {
         std::fwrite(text.data(), 1, text.size(), stderr);
@@ -145,6 +152,22 @@ void Log::SetStderrEnabled(bool enabled) {
 }
 bool Log::StderrEnabled() {
     return State().stderrEnabled;
+}
+
+HeldLog::Scope::Scope(HeldLog& log) : _outer(heldHere) {
+    heldHere = &log;
+}
+
+HeldLog::Scope::~Scope() {
+    heldHere = _outer;
+}
+
+void HeldLog::Write() {
+    std::vector<Entry> entries;
+    entries.swap(_entries);
+    for (const Entry& entry : entries) {
+        Log::Write(entry.type, entry.text, entry.stackTrace);
+    }
 }
 
 LogContext::LogContext(std::string_view what, const Component& component, Namer name) {

@@ -5,6 +5,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace engine {
 
@@ -81,6 +82,35 @@ public:
 
 private:
     Log::ListenerId _id;
+};
+
+// Holds back what is logged on a thread while a Scope of it lives there, to be written later by
+// Write on the thread that calls it: work done on another thread logs through one, since the
+// log's listeners are called on the main thread only. Entries keep their order.
+class HeldLog {
+public:
+    class Scope {
+    public:
+        explicit Scope(HeldLog& log);
+        ~Scope();
+        Scope(const Scope&) = delete;
+        Scope& operator=(const Scope&) = delete;
+
+    private:
+        HeldLog* _outer;
+    };
+
+    // Writes the entries held so far, in order, and forgets them.
+    void Write();
+
+private:
+    friend class Log;
+    struct Entry {
+        LogType type;
+        std::string text;
+        std::string stackTrace;
+    };
+    std::vector<Entry> _entries;
 };
 
 }  // namespace engine

@@ -2,6 +2,7 @@
 
 #include <chrono>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "engine/anim/AnimatorControllerParser.h"
@@ -16,14 +17,18 @@
 #include "engine/core/Screen.h"
 #include "engine/debug/DebugViewSystem.h"
 #include "engine/host/MainLoop.h"
+#include "engine/host/StartupWork.h"
 #include "engine/input/DragTracker.h"
 #include "engine/platform/NetworkReachability.h"
+#include "engine/platform/PreferenceStore.h"
 #include "engine/platform/QuitSignals.h"
 #include "engine/platform/Settings.h"
+#include "engine/platform/UserPaths.h"
 #include "engine/render/OffscreenTarget.h"
 #include "engine/render/Sprite.h"
 #include "engine/render/Texture.h"
 #include "engine/render/Window.h"
+#include "engine/ui/TextRasterizer.h"
 #include "engine/video/VideoClip.h"
 
 namespace engine {
@@ -104,47 +109,77 @@ void DecodeAhead(const std::vector<std::string>& paths) {
     State().decodeAhead = std::make_unique<TextureDecodeAhead>(textures);
 }
 
+// The window. While its renderer is made (most of the time that takes), the first pictures start
+// decoding and the sound device, the preference store and the fonts are opened, on a thread of
+// their own. They wait for the window itself: a run that cannot show itself opens no device and
+// makes no data folder, and the video starts with no other thread running (the desktop bus
+// client it starts may fork, and a fork copies only the forking thread, with whatever locks the
+// others held at that moment).
+bool OpenWindow(Engine& engine, const HostOptions& options) {
+    WindowOptions window;
+    window.width = Screen::Width();
+    window.height = Screen::Height();
+    window.vsync = Settings::GetBool("window.vsync", true);
+    window.renderer = Settings::GetString("window.renderer");
+    AudioSystem& audio = engine.GetSystem<AudioSystem>();
+    std::optional<StartupWork> work;
+    window.created = [&work, &audio, &options] {
+        work.emplace([&audio, &options] {
+            DecodeAhead(options.picturesShownFirst);
+            audio.OpenDevice();
+            if (options.openPreferences) {
+                PreferenceStore::Open(UserPaths::DataDirectory());
+            }
+            TextRasterizer::Prepare();
+        });
+    };
+    const bool opened = engine.GetSystem<WindowSystem>().Open(window);
+    if (work) {
+        work->Join();
+    }
+    if (!opened) {
+        if (work && options.openPreferences) {
+            PreferenceStore::Close();
+        }
+        return false;
+    }
+    // The steady scene is up when its first frame begins: the scene is active and no load is
+    // under way. Once that frame is drawn, the pictures decoded ahead that the start-up did not
+    // show (the loading screen's, when it was quick) go back to their files, before the present
+    // needs its memory.
+    engine.GetSystem<WindowSystem>().HoldStartup(
+        kFirstStartupPictureAfter,
+        [&engine, steadyScene = options.steadyScene] {
+            const Scene* active = SceneManager::GetActiveScene();
+            return !engine.IsLoadingScenes() && active != nullptr &&
+                   (steadyScene < 0 || active->GetBuildIndex() == steadyScene);
+        },
+        [] {
+            if (State().decodeAhead) {
+                State().decodeAhead->ReleaseUnused();
+                State().decodeAhead.reset();
+            }
+        });
+    engine.SetClock(std::make_unique<SteadyFrameClock>());
+    return true;
+}
+
 }  // namespace
 
 bool Host::Open(Engine& engine, const HostOptions& options) {
     engine.GetSystem<DebugViewSystem>().SetEnabled(Settings::GetBool("debug.views"));
-    if (options.screenshot || !options.headless) {
-        DecodeAhead(options.picturesShownFirst);  // while the window opens
-    }
     if (options.screenshot) {
+        DecodeAhead(options.picturesShownFirst);  // while the offscreen picture is made
         Offscreen() = std::make_unique<OffscreenTarget>(Screen::Width(), Screen::Height());
         if (!Offscreen()->IsValid()) {
             Offscreen().reset();
             return false;
         }
     } else if (!options.headless) {
-        WindowOptions window;
-        window.width = Screen::Width();
-        window.height = Screen::Height();
-        window.vsync = Settings::GetBool("window.vsync", true);
-        window.renderer = Settings::GetString("window.renderer");
-        if (!engine.GetSystem<WindowSystem>().Open(window)) {
-            return false;
-        }
-        // The steady scene is up when its first frame begins: the scene is active and no load
-        // is under way. Once that frame is drawn, the pictures decoded ahead that the start-up
-        // did not show (the loading screen's, when it was quick) go back to their files, before
-        // the present needs its memory.
-        engine.GetSystem<WindowSystem>().HoldStartup(
-            kFirstStartupPictureAfter,
-            [&engine, steadyScene = options.steadyScene] {
-                const Scene* active = SceneManager::GetActiveScene();
-                return !engine.IsLoadingScenes() && active != nullptr &&
-                       (steadyScene < 0 || active->GetBuildIndex() == steadyScene);
-            },
-            [] {
-                if (State().decodeAhead) {
-                    State().decodeAhead->ReleaseUnused();
-                    State().decodeAhead.reset();
-                }
-            });
-        engine.GetSystem<AudioSystem>().OpenDevice();
-        engine.SetClock(std::make_unique<SteadyFrameClock>());
+        return OpenWindow(engine, options);
+    }
+    if (options.openPreferences) {
+        PreferenceStore::Open(UserPaths::DataDirectory());
     }
     return true;
 }

@@ -27,6 +27,10 @@ struct HostOptions {
     // the first frame no scene load is part of. The window presents them without waiting for
     // vsync and draws none of them unless the start-up runs long (WindowSystem::HoldStartup).
     int steadyScene = -1;
+    // Open opens the preference store in the user's data folder once what the frames are shown
+    // on exists (for a window, while its renderer is made): a run that cannot show itself makes
+    // no data folder.
+    bool openPreferences = false;
 };
 
 // Starts and runs the desktop application around an engine: settings, resource loaders, the
@@ -40,8 +44,9 @@ public:
     // settings.json), applies --offline, and fixes the headless screen size.
     static void Configure(const HostOptions& options);
     // Makes what the frames are shown on: the window and the sound device, or the offscreen
-    // picture of a screenshot run (headless runs need neither). Returns false, with the reason
-    // logged, when that cannot be made; the run should then end before it makes anything else.
+    // picture of a screenshot run (headless runs need neither), then opens the preference store
+    // if asked to. Returns false, with the reason logged, when that cannot be made; the run
+    // should then end before it makes anything else.
     static bool Open(Engine& engine, const HostOptions& options);
     // Runs frames (after Open) until the application quits, a quit signal arrives or the frame
     // limit is reached, then sends OnApplicationQuit and writes the screenshot. Returns the

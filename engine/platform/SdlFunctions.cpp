@@ -323,6 +323,11 @@ void SDL_SetWindowSize(SDL_Window* window, int w, int h) {
     if (real)
         real(window, w, h);
 }
+void SDL_TLSCleanup(void) {
+    SLINGCLIMB_FIND_REAL(Sdl(), SDL_TLSCleanup);
+    if (real)
+        real();
+}
 void SDL_UnlockAudioDevice(SDL_AudioDeviceID dev) {
     SLINGCLIMB_FIND_REAL(Sdl(), SDL_UnlockAudioDevice);
     if (real)

@@ -16,6 +16,10 @@ bool SdlIsLoaded() {
     return true;
 }
 
+void SdlThreadEnds() {
+    SDL_TLSCleanup();
+}
+
 #else
 
 namespace {
@@ -56,6 +60,12 @@ std::string SdlLoadError() {
 
 bool SdlIsLoaded() {
     return sdlLoaded;
+}
+
+void SdlThreadEnds() {
+    if (SdlIsLoaded()) {
+        SDL_TLSCleanup();
+    }
 }
 
 void ReportMissing(SharedLibraries& libraries) {

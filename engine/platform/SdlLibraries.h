@@ -24,6 +24,11 @@ std::string SdlLoadError();
 // functions (a headless one), where nothing of SDL can have been started.
 bool SdlIsLoaded();
 
+// Frees what SDL keeps for the calling thread (its error message and other thread-local data):
+// a thread that SDL did not start and that called SDL calls this as it ends. Does nothing while
+// SDL2 is not loaded.
+void SdlThreadEnds();
+
 // Sets SDL's error to why `libraries` cannot be loaded and returns `failure`: the result of a
 // function of SDL_ttf or SDL_image that is not there.
 void ReportMissing(SharedLibraries& libraries);

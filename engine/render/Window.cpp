@@ -301,6 +301,9 @@ bool WindowSystem::Open(const WindowOptions& options) {
         Log::Error(std::string("cannot open a window: ") + SDL_GetError());
         return false;
     }
+    if (options.created) {
+        options.created();
+    }
     _state->vsync = options.vsync;
     const Uint32 vsync = options.vsync ? SDL_RENDERER_PRESENTVSYNC : 0;
     if (options.renderer != "software") {

@@ -22,6 +22,8 @@ struct WindowOptions {
     bool vsync = true;
     // "software" forces SDL's software renderer; empty lets SDL pick (accelerated where it can).
     std::string renderer;
+    // Called once the window exists, before its renderer is made (the longest part of opening).
+    std::function<void()> created;
 };
 
 // The desktop window: an SDL window and renderer, the render system's backend while it lives,

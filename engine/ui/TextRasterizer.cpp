@@ -196,6 +196,11 @@ Uint8 ToByte(float v) {
 
 }  // namespace
 
+void TextRasterizer::Prepare() {
+    FontPath(FontFace::Body);
+    FontPath(FontFace::Display);
+}
+
 bool TextRasterizer::FontAvailable(FontFace face) {
     return !FontPath(FontFace::Body).empty() && !FontPath(face).empty();
 }

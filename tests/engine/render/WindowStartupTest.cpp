@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
+#include <string>
 #include <vector>
 
 #include "engine/core/Engine.h"
@@ -80,6 +82,31 @@ TEST_F(WindowStartupTest, ASlowStartupDrawsEveryFrameOnceItsFirstPictureIsDue) {
         EXPECT_TRUE(drawn);
     }
     EXPECT_FALSE(GetEngine().GetSystem<engine::WindowSystem>().IsStartupHeld());
+}
+
+// The X input method's compose table is set aside only while the video starts: programs the
+// game starts later (a browser for a link) see the environment as it was, and a table of the
+// player's own is left alone.
+TEST_F(WindowStartupTest, OpeningTheWindowLeavesTheComposeTableSettingAsItWas) {
+    for (const char* before : {"", "/home/player/.XCompose"}) {
+        SCOPED_TRACE(*before != 0 ? before : "unset");
+        if (*before != 0) {
+            setenv("XCOMPOSEFILE", before, 1);
+        } else {
+            unsetenv("XCOMPOSEFILE");
+        }
+        engine::WindowSystem window;
+        engine::WindowOptions options;
+        options.renderer = "software";
+        const bool opened = window.Open(options);
+        const char* set = std::getenv("XCOMPOSEFILE");
+        const std::string after = set != nullptr ? set : "";
+        unsetenv("XCOMPOSEFILE");
+        if (!opened) {
+            GTEST_SKIP() << "no video driver";
+        }
+        EXPECT_EQ(after, before);
+    }
 }
 
 }  // namespace
