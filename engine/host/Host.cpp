@@ -130,7 +130,7 @@ bool OpenWindow(Engine& engine, const HostOptions& options) {
             if (options.openPreferences) {
                 PreferenceStore::Open(UserPaths::DataDirectory());
             }
-            TextRasterizer::Prepare();
+            TextRasterizer::PrepareFonts();
         });
     };
     const bool opened = engine.GetSystem<WindowSystem>().Open(window);

@@ -27,6 +27,16 @@ TTF_Font* TTF_OpenFont(const char* file, int ptsize) {
     SLINGCLIMB_FIND_REAL(SdlTtf(), TTF_OpenFont);
     return real ? real(file, ptsize) : Missing(SdlTtf(), nullptr);
 }
+TTF_Font* TTF_OpenFontRW(SDL_RWops* src, int freesrc, int ptsize) {
+    SLINGCLIMB_FIND_REAL(SdlTtf(), TTF_OpenFontRW);
+    if (real) {
+        return real(src, freesrc, ptsize);
+    }
+    if (src != nullptr && freesrc != 0) {
+        src->close(src);
+    }
+    return Missing(SdlTtf(), nullptr);
+}
 void TTF_Quit(void) {
     SLINGCLIMB_FIND_REAL(SdlTtf(), TTF_Quit);
     if (real)

@@ -4,11 +4,14 @@
 #include <SDL_ttf.h>
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <fstream>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
@@ -37,6 +40,11 @@ const FaceFiles& FilesOf(FontFace face) {
 struct FaceState {
     bool tried = false;
     std::string path;
+    // The file's bytes, read once: every size opens from them, so that a glyph drawn for the
+    // first time reads nothing from the disk. Empty when the file cannot be read (each size then
+    // opens the file, whose error names it).
+    bool read = false;
+    std::vector<unsigned char> bytes;
     // By pixel size and outline width. An outlined face is a font of its own: switching one font's
     // outline on and off would empty its glyph cache twice for every outlined label.
     std::map<std::pair<int, int>, TTF_Font*> bySize;
@@ -128,6 +136,23 @@ const std::string& FontPath(FontFace face) {
     return s.path;
 }
 
+const std::vector<unsigned char>& BytesOf(FaceState& s) {
+    if (!s.read) {
+        s.read = true;
+        std::ifstream in(s.path, std::ios::binary);
+        std::error_code ec;
+        const auto size = std::filesystem::file_size(s.path, ec);
+        if (in && !ec && size > 0 && size <= static_cast<std::uintmax_t>(INT_MAX)) {
+            s.bytes.resize(static_cast<std::size_t>(size));
+            if (!in.read(reinterpret_cast<char*>(s.bytes.data()),
+                         static_cast<std::streamsize>(size))) {
+                s.bytes.clear();
+            }
+        }
+    }
+    return s.bytes;
+}
+
 // The face at a pixel size, drawing its glyphs grown by `outline` pixels (0: plain).
 TTF_Font* FontOfSize(int pixelSize, FontFace face, int outline = 0) {
     const std::string& path = FontPath(face);
@@ -141,7 +166,12 @@ TTF_Font* FontOfSize(int pixelSize, FontFace face, int outline = 0) {
     if (it != s.bySize.end()) {
         return it->second;
     }
-    TTF_Font* font = TTF_OpenFont(path.c_str(), pixelSize);
+    const std::vector<unsigned char>& bytes = BytesOf(s);
+    TTF_Font* font =
+        bytes.empty()
+            ? TTF_OpenFont(path.c_str(), pixelSize)
+            : TTF_OpenFontRW(SDL_RWFromConstMem(bytes.data(), static_cast<int>(bytes.size())), 1,
+                             pixelSize);
     if (font == nullptr) {
         Log::Error("cannot open font " + path + ": " + TTF_GetError());
     } else if (outline > 0) {
@@ -196,9 +226,12 @@ Uint8 ToByte(float v) {
 
 }  // namespace
 
-void TextRasterizer::Prepare() {
-    FontPath(FontFace::Body);
-    FontPath(FontFace::Display);
+void TextRasterizer::PrepareFonts() {
+    for (const FontFace face : {FontFace::Body, FontFace::Display}) {
+        if (!FontPath(face).empty()) {
+            BytesOf(StateOf(face));
+        }
+    }
 }
 
 bool TextRasterizer::FontAvailable(FontFace face) {

@@ -28,9 +28,10 @@ struct TextOutline {
 // an estimate and not drawn, and one error says where the font was looked for.
 class TextRasterizer {
 public:
-    // Loads the font library and finds the faces' files, as the first text would. A start-up may
-    // do it on another thread while its window opens, as long as nothing uses text meanwhile.
-    static void Prepare();
+    // Loads the font library, finds the faces' files and reads them, as the first text would. A
+    // start-up may do it on another thread while its window opens, as long as nothing uses text
+    // meanwhile.
+    static void PrepareFonts();
     static bool FontAvailable(FontFace face = FontFace::Body);
     static float MeasureWidth(std::string_view utf8, int pixelSize, FontFace face = FontFace::Body);
     static float LineHeight(int pixelSize, FontFace face = FontFace::Body);
