@@ -1,6 +1,7 @@
 #pragma once
 
 #include <memory>
+#include <span>
 #include <string>
 #include <type_traits>
 #include <vector>
@@ -138,6 +139,20 @@ public:
                 out.push_back(c);
             }
         }
+    }
+    // The same into `out` as far as it goes; returns how many hear it (when that is more than
+    // out.size(), `out` holds the first of them).
+    std::size_t GetContactHearers(bool trigger, std::span<Component*> out) const {
+        std::size_t count = 0;
+        for (Component* c : _contactHearers) {
+            if (c->HearsContacts(trigger) && !c->_destroyQueued) {
+                if (count < out.size()) {
+                    out[count] = c;
+                }
+                ++count;
+            }
+        }
+        return count;
     }
     // The contact hooks (kCallsCollisions, kCallsTriggers) of the components on this object; one
     // being destroyed counts until it is gone.

@@ -1,5 +1,6 @@
 #include <deque>
 #include <optional>
+#include <span>
 #include <string_view>
 #include <vector>
 
@@ -35,6 +36,9 @@ ComponentBuffers& Buffers() {
     static ComponentBuffers buffers;
     return buffers;
 }
+
+// How many hearers of one object a delivery keeps on the stack.
+constexpr std::size_t kFewHearers = 4;
 
 std::string_view HookName(ContactPhase phase, bool trigger) {
     static constexpr std::string_view kNames[2][3] = {
@@ -80,14 +84,24 @@ void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& othe
         (object.GetScene() != nullptr && object.GetScene()->IsUnloading())) {
         return;
     }
-    // Those that hear it now: a callback may add components or destroy them.
+    // Those that hear it now: a callback may add components or destroy them. The few an object
+    // usually has are kept on the stack, more in the buffer of this nesting level.
+    const std::string_view hook = HookName(e.phase, e.trigger);
+    auto callAll = [&](std::span<Component* const> listeners) {
+        for (Component* c : listeners) {
+            const Collision2D* collision = record();
+            CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
+        }
+    };
+    Component* few[kFewHearers];
+    const std::size_t count = object.GetContactHearers(e.trigger, std::span(few));
+    if (count <= kFewHearers) {
+        callAll(std::span(few, count));
+        return;
+    }
     std::vector<Component*>& listeners = Buffers().Acquire();
     object.GetContactHearers(e.trigger, listeners);
-    const std::string_view hook = HookName(e.phase, e.trigger);
-    for (Component* c : listeners) {
-        const Collision2D* collision = record();
-        CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
-    }
+    callAll(listeners);
     Buffers().Release();
 }
 

@@ -27,6 +27,24 @@ public:
     }
 };
 
+// Writes its number into a shared list at each collision enter and stay; the one told to adds
+// another (number 99) to its object at its first enter.
+class Numbered : public Component {
+public:
+    std::vector<int>* heard = nullptr;
+    int number = 0;
+    bool addsOne = false;
+    void OnCollisionEnter2D(const Collision2D&) override {
+        heard->push_back(number);
+        if (std::exchange(addsOne, false)) {
+            auto& added = GetGameObject().AddComponent<Numbered>();
+            added.heard = heard;
+            added.number = 99;
+        }
+    }
+    void OnCollisionStay2D(const Collision2D&) override { heard->push_back(number); }
+};
+
 class TriggerStays : public Component {
 public:
     int stays = 0;
@@ -74,6 +92,36 @@ TEST_F(ContactHearerTest, DestroyingOneHearerLeavesTheOthersOnTheObjectListening
     Frames(2);
     EXPECT_TRUE(late.Take().empty()) << "the contact began before it came";
     EXPECT_GT(late.stays, 0);
+}
+
+TEST_F(ContactHearerTest, AnObjectsHearersHearInComponentOrderAndOneAddedMeanwhileFromTheNextStep) {
+    // Few hearers and more than a delivery keeps on the stack.
+    for (const int count : {2, 7}) {
+        SCOPED_TRACE(count);
+        GameObject& ledge = Box("ledge", {0, 0, 0}, {2, 0.5f});
+        GameObject& body = Box("body", {0, 0.45f, 0}, {0.5f, 0.5f});
+        FloatingBody(body);
+        std::vector<int> heard;
+        std::vector<int> order;
+        for (int i = 0; i < count; ++i) {
+            auto& n = body.AddComponent<Numbered>();
+            n.heard = &heard;
+            n.number = i;
+            n.addsOne = i == 1;
+            order.push_back(i);
+        }
+        Frames(2);
+        ASSERT_GE(heard.size(), order.size());
+        EXPECT_EQ(std::vector<int>(heard.begin(), heard.begin() + count), order) << "the enter";
+        heard.clear();
+        Frames(2);
+        order.push_back(99);
+        ASSERT_GE(heard.size(), order.size());
+        EXPECT_EQ(std::vector<int>(heard.begin(), heard.begin() + count + 1), order) << "a stay";
+        Destroy(ledge);
+        Destroy(body);
+        Frame();
+    }
 }
 
 }  // namespace
