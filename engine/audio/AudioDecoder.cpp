@@ -6,9 +6,9 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <vector>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/StringUtil.h"
 
 namespace engine {
@@ -26,21 +26,12 @@ AudioFormat FormatOf(const std::filesystem::path& path) {
 
 std::optional<std::vector<std::uint8_t>> ReadFile(const std::filesystem::path& path,
                                                   std::string& error) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(path, ec)) {
-        error = "file not found";
-        return std::nullopt;
-    }
-    const std::uintmax_t size = std::filesystem::file_size(path, ec);
-    if (ec || size > MaxFileBytes) {
-        error = ec ? "cannot read the file" : "the file is too large for a sound";
-        return std::nullopt;
-    }
-    std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-    std::ifstream in(path, std::ios::binary);
-    if (!in.read(reinterpret_cast<char*>(bytes.data()), static_cast<std::streamsize>(size))) {
-        error = "cannot read the file";
-        return std::nullopt;
+    FileBytesError why{};
+    auto bytes = ReadFileBytes(path, MaxFileBytes, why);
+    if (!bytes) {
+        error = why == FileBytesError::NotFound   ? "file not found"
+                : why == FileBytesError::TooLarge ? "the file is too large for a sound"
+                                                  : "cannot read the file";
     }
     return bytes;
 }

@@ -8,11 +8,12 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "engine/core/FileBytes.h"
 #include "engine/core/Log.h"
 #include "engine/core/Resources.h"
 
@@ -44,7 +45,7 @@ struct FaceState {
     // first time reads nothing from the disk. Empty when the file cannot be read (each size then
     // opens the file, whose error names it).
     bool read = false;
-    std::vector<unsigned char> bytes;
+    std::vector<std::uint8_t> bytes;
     // By pixel size and outline width. An outlined face is a font of its own: switching one font's
     // outline on and off would empty its glyph cache twice for every outlined label.
     std::map<std::pair<int, int>, TTF_Font*> bySize;
@@ -136,18 +137,12 @@ const std::string& FontPath(FontFace face) {
     return s.path;
 }
 
-const std::vector<unsigned char>& BytesOf(FaceState& s) {
+const std::vector<std::uint8_t>& BytesOf(FaceState& s) {
     if (!s.read) {
         s.read = true;
-        std::ifstream in(s.path, std::ios::binary);
-        std::error_code ec;
-        const auto size = std::filesystem::file_size(s.path, ec);
-        if (in && !ec && size > 0 && size <= static_cast<std::uintmax_t>(INT_MAX)) {
-            s.bytes.resize(static_cast<std::size_t>(size));
-            if (!in.read(reinterpret_cast<char*>(s.bytes.data()),
-                         static_cast<std::streamsize>(size))) {
-                s.bytes.clear();
-            }
+        FileBytesError error{};
+        if (auto bytes = ReadFileBytes(s.path, INT_MAX, error)) {
+            s.bytes = std::move(*bytes);
         }
     }
     return s.bytes;
@@ -166,7 +161,7 @@ TTF_Font* FontOfSize(int pixelSize, FontFace face, int outline = 0) {
     if (it != s.bySize.end()) {
         return it->second;
     }
-    const std::vector<unsigned char>& bytes = BytesOf(s);
+    const std::vector<std::uint8_t>& bytes = BytesOf(s);
     TTF_Font* font =
         bytes.empty()
             ? TTF_OpenFont(path.c_str(), pixelSize)
