@@ -8,6 +8,9 @@
 //   destroy  destroying one of N such objects (all of them in two frames)
 //   churn    what destroying and making a group of 10 such objects among N adds to a frame
 //   statics  one physics step per static collider (N static colliders, 20 bodies)
+//   ends     a step in which N touching contacts end at once, per contact (N balls lifted off
+//            the floor they rest on)
+//   begins   the two steps in which N contacts begin at once, per contact (the balls put back)
 //
 // Every figure is the median of several runs, the sizes taking turns, in CPU time. Usage:
 // scale_bench [runs] [item...] (default 7 runs, every item).
@@ -23,6 +26,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/GameObject.h"
 #include "engine/core/Log.h"
+#include "engine/core/Transform.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/PhysicsSystem.h"
@@ -215,6 +219,57 @@ double StaticNs(int n) {
     return SecondsSince(start) * 1e9 / kSteps / n;
 }
 
+// N balls resting side by side on one floor, each touching it and nothing else, are lifted clear
+// of it in one step (every contact ends) and put back in the next (every contact begins, in that
+// step or the one after it). Returns the nanoseconds per contact of the lift's step (ends) or of
+// the two steps after the return (begins).
+double FloorContactsNs(int n, bool begins) {
+    using namespace engine;
+    Engine engine;
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    constexpr float kRadius = 0.3f;
+    constexpr float kRest = 0.1f + kRadius;  // on the floor's top face
+    constexpr float kLift = 3.0f;
+    GameObject& floor = GameObject::Create("floor");
+    floor.AddComponent<BoxCollider2D>().SetSize({static_cast<float>(n) + 2.0f, 0.2f});
+    std::vector<Transform*> balls;
+    for (int i = 0; i < n; ++i) {
+        GameObject& ball = GameObject::Create("ball");
+        ball.GetTransform().SetPosition(
+            {static_cast<float>(i) - static_cast<float>(n) * 0.5f + 0.5f, kRest, 0.0f});
+        ball.AddComponent<Rigidbody2D>();
+        ball.AddComponent<CircleCollider2D>().SetRadius(kRadius);
+        balls.push_back(&ball.GetTransform());
+    }
+    const auto place = [&balls](float y) {
+        for (Transform* t : balls) {
+            const Vector3 p = t->GetPosition();
+            t->SetPosition({p.x, y, 0.0f});
+        }
+    };
+    for (int i = 0; i < 5; ++i) {
+        physics.FixedStep(0.02f);
+    }
+    auto start = Clock::now();
+    place(kRest + kLift);
+    physics.FixedStep(0.02f);
+    const double ends = SecondsSince(start);
+    start = Clock::now();
+    place(kRest);
+    physics.FixedStep(0.02f);
+    physics.FixedStep(0.02f);
+    const double began = SecondsSince(start);
+    return (begins ? began : ends) * 1e9 / n;
+}
+
+double EndsNs(int n) {
+    return FloorContactsNs(n, false);
+}
+
+double BeginsNs(int n) {
+    return FloorContactsNs(n, true);
+}
+
 double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
@@ -239,6 +294,8 @@ int main(int argc, char** argv) {
         {"destroy", "ns/object", DestroyNs, {1000, 10000, 100000}},
         {"churn", "ns/frame", ChurnNs, {1000, 10000, 100000}},
         {"statics", "ns/collider", StaticNs, {200, 2000, 20000}},
+        {"ends", "ns/contact", EndsNs, {200, 2000, 20000}},
+        {"begins", "ns/contact", BeginsNs, {200, 2000, 20000}},
     };
     // Beside the medians, the ratio of the best runs: on a shared machine another program's
     // memory traffic slows the large sizes (which miss the caches) far more than the small ones.

@@ -198,20 +198,71 @@ std::uint32_t ContactTracker::FindContact(b2Contact* contact) const {
     return kNone;
 }
 
-void ContactTracker::Link(std::uint32_t node, std::uint32_t before) {
-    if (before == kNone) {
-        _order.push_back(node);
-    } else {
-        _order.insert(std::find(_order.begin(), _order.end(), before), node);
+std::uint32_t ContactTracker::PlaceOf(b2Contact* contact) const {
+    // The contact goes just before the next touching contact behind it: Box2D adds contacts at
+    // the front of its list and never reorders it, and while it updates its contacts in list
+    // order, those behind this one still touch as they did in the order kept here. When many
+    // contacts begin in one step, the touching one behind can be far away for each of them, so a
+    // second walk goes from the contact that began last towards this one: reaching it, the place
+    // is just after the last touching contact on that way. The two walks take turns, and the
+    // first to arrive decides (both give the same place).
+    std::uint32_t behind = kNone;
+    b2Contact* from = nullptr;
+    if (_lastBegunNode != kNone && _contacts[_lastBegunNode].contact == _lastBegun) {
+        behind = _lastBegunNode;  // still touching, so still in the world
+        from = _lastBegun->GetNext();
     }
+    for (b2Contact* ahead = contact->GetNext(); ahead != nullptr; ahead = ahead->GetNext()) {
+        if (ahead->IsTouching()) {
+            if (const std::uint32_t node = FindContact(ahead); node != kNone) {
+                return node;
+            }
+        }
+        if (from != nullptr) {
+            if (from == contact) {
+                return _orderLinks[behind].next;
+            }
+            if (from->IsTouching()) {
+                if (const std::uint32_t node = FindContact(from); node != kNone) {
+                    behind = node;
+                }
+            }
+            from = from->GetNext();
+        }
+    }
+    return kNone;
+}
+
+void ContactTracker::Link(std::uint32_t node, std::uint32_t before) {
+    OrderLink& link = _orderLinks[node];
+    link.next = before;
+    link.prev = before == kNone ? _orderLast : _orderLinks[before].prev;
+    (link.prev == kNone ? _orderFirst : _orderLinks[link.prev].next) = node;
+    (before == kNone ? _orderLast : _orderLinks[before].prev) = node;
+    _orderChanged = true;
 }
 
 void ContactTracker::Unlink(std::uint32_t node) {
-    _order.erase(std::find(_order.begin(), _order.end(), node));
+    OrderLink& link = _orderLinks[node];
+    (link.prev == kNone ? _orderFirst : _orderLinks[link.prev].next) = link.next;
+    (link.next == kNone ? _orderLast : _orderLinks[link.next].prev) = link.prev;
+    link = OrderLink{};
+    _orderChanged = true;
     Contact& c = _contacts[node];
     c = Contact{};
     c.nextFree = _freeContacts;
     _freeContacts = node;
+}
+
+void ContactTracker::SettleOrder() {
+    if (!_orderChanged) {
+        return;
+    }
+    _order.clear();
+    for (std::uint32_t node = _orderFirst; node != kNone; node = _orderLinks[node].next) {
+        _order.push_back(node);
+    }
+    _orderChanged = false;
 }
 
 void ContactTracker::BeginContact(b2Contact* contact) {
@@ -242,15 +293,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         p.beginVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
     }
 
-    // Box2D adds contacts at the front of its list and never reorders it, so the contact goes
-    // just before the next touching contact behind it. While Box2D updates its contacts in list
-    // order, those behind this one still touch as they did in the list kept here.
-    std::uint32_t before = kNone;
-    for (b2Contact* d = contact->GetNext(); d != nullptr && before == kNone; d = d->GetNext()) {
-        if (d->IsTouching()) {
-            before = FindContact(d);
-        }
-    }
+    const std::uint32_t before = PlaceOf(contact);
     std::uint32_t node;
     if (_freeContacts != kNone) {
         node = _freeContacts;
@@ -258,6 +301,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     } else {
         node = static_cast<std::uint32_t>(_contacts.size());
         _contacts.emplace_back();
+        _orderLinks.emplace_back();
     }
     Contact& c = _contacts[node];
     c.contact = contact;
@@ -275,6 +319,8 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     c.nextInPair = p.firstContact;
     p.firstContact = node;
     Link(node, before);
+    _lastBegun = contact;
+    _lastBegunNode = node;
 }
 
 void ContactTracker::EndContact(b2Contact* contact) {
@@ -309,6 +355,7 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
     events.clear();
     ++_stamp;
     const std::uint64_t hooksRevision = GameObject::ContactHooksRevision();
+    SettleOrder();
     const std::size_t count = _order.size();
     for (std::size_t i = 0; i < count; ++i) {
         // The records of the contacts ahead are fetched while this one is worked on: the

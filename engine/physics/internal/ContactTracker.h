@@ -162,9 +162,14 @@ private:
     // Which of the pair's two lists is the one of collider `slot`.
     static int Side(const Pair& pair, std::uint32_t slot) { return pair.slotA == slot ? 0 : 1; }
     std::uint32_t FindContact(b2Contact* contact) const;
+    // The touching contact that a contact beginning now goes just before in the world's order
+    // (kNone: last).
+    std::uint32_t PlaceOf(b2Contact* contact) const;
     // Puts the contact into the world's order just before `before` (kNone: last), and takes it out.
     void Link(std::uint32_t node, std::uint32_t before);
     void Unlink(std::uint32_t node);
+    // Brings the dense order up to date with the links after contacts began or ended.
+    void SettleOrder();
     // Fills in the event's colliders and sides from the pair.
     static void Describe(const Pair& pair, ContactEvent& event);
     static ContactEvent ExitOf(const Pair& pair);
@@ -174,9 +179,24 @@ private:
     std::uint32_t _freePairs = kNone;  // linked through next[0] (free lists never allocate)
     std::vector<Contact> _contacts;
     std::uint32_t _freeContacts = kNone;  // linked through nextFree
-    // The touching contacts in the world's contact order: a gather reads them one after another
-    // and can fetch the records of those ahead while it works on the current one.
+    // The touching contacts in the world's contact order, linked by contact, so that a contact
+    // joins or leaves it in constant time whatever the number touching.
+    struct OrderLink {
+        std::uint32_t prev = kNone;
+        std::uint32_t next = kNone;
+    };
+    std::vector<OrderLink> _orderLinks;  // by contact, beside _contacts
+    std::uint32_t _orderFirst = kNone;
+    std::uint32_t _orderLast = kNone;
+    // The same order, one after another, made afresh from the links by the Gather after a change:
+    // a gather reads them in turn and can fetch the records of those ahead while it works on the
+    // current one.
     std::vector<std::uint32_t> _order;
+    bool _orderChanged = false;
+    // The contact that began last and its record: contacts that begin in one step mostly follow
+    // one another in the world's list, so the next one's place is usually found from there.
+    b2Contact* _lastBegun = nullptr;
+    std::uint32_t _lastBegunNode = kNone;
     std::vector<std::uint32_t> _ended;  // pairs whose last contact ended since the last Gather
     std::vector<ContactEvent> _exitScratch;
     std::vector<std::uint32_t> _forgetScratch;

@@ -235,6 +235,40 @@ TEST_F(ContactTest, AStepsContactsComeNewestFirstWhereverOneBegins) {
     EXPECT_EQ(*step, (Events{"Stay:late", "Enter:near", "Stay:old"}));
 }
 
+// Several contacts that begin in one step keep the world's order among themselves and the older
+// ones, with areas that come near but never touch between them ("above" among the new ones, the
+// "below" ones between the new and the old): the mover, inside "old", moves to meet every "right".
+TEST_F(ContactTest, ContactsBeginningTogetherKeepTheirPlacesAmongTheOlderOnes) {
+    GameObject& mover = Box("mover", {0, 0, 0}, {1, 1});
+    FloatingBody(mover);
+    auto& log = mover.AddComponent<StepLog>();
+    const struct {
+        const char* name;
+        Vector3 position;
+    } areas[] = {
+        {"old", {0, 0, 0}},           {"below1", {-0.3f, -1.15f, 0}},
+        {"below2", {0, -1.15f, 0}},   {"below3", {0.3f, -1.15f, 0}},
+        {"right0", {1.1f, -0.3f, 0}}, {"right1", {1.1f, 0, 0}},
+        {"above", {0.2f, 1.15f, 0}},  {"right2", {1.1f, 0.3f, 0}},
+    };
+    for (const auto& area : areas) {
+        // One at a time, so that each meets the mover in a step of its own.
+        Box(area.name, area.position,
+            std::string(area.name) == "old" ? Vector2{2, 2} : Vector2{1, 1}, true);
+        Frames(2);
+    }
+    log.steps.clear();
+    mover.GetTransform().SetPosition({0.2f, 0, 0});
+    Frames(2);
+    ASSERT_FALSE(log.steps.empty());
+    EXPECT_EQ(log.steps.back(), (Events{"Stay:right2", "Stay:right1", "Stay:right0", "Stay:old"}));
+    const auto step = std::find_if(log.steps.begin(), log.steps.end(), [](const Events& e) {
+        return std::find(e.begin(), e.end(), "Enter:right0") != e.end();
+    });
+    ASSERT_NE(step, log.steps.end());
+    EXPECT_EQ(*step, (Events{"Enter:right2", "Enter:right1", "Enter:right0", "Stay:old"}));
+}
+
 TEST_F(ContactTest, TurningAroundInsideAnAreaMakesNoSpuriousEvents) {
     GameObject& player = GameObject::Create("player");
     FloatingBody(player);
