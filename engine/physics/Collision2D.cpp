@@ -4,6 +4,7 @@
 
 #include "engine/core/GameObject.h"
 #include "engine/physics/Collider2D.h"
+#include "engine/physics/internal/ContactTracker.h"
 
 namespace engine {
 
@@ -24,6 +25,40 @@ Collision2D::Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider,
     for (int i = 0; i < _contactCount; ++i) {
         _contacts[i] = contacts[static_cast<std::size_t>(i)];
     }
+}
+
+Collision2D::Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider,
+                         Ref<GameObject> gameObject, ContactTracker& points, std::uint32_t index,
+                         bool sideA)
+    : _collider(collider),
+      _ownCollider(ownCollider),
+      _gameObject(gameObject),
+      _points(&points),
+      _pointsIndex(index),
+      _sideA(sideA) {}
+
+Collision2D::Collision2D(const Collision2D& other)
+    : _collider(other._collider), _ownCollider(other._ownCollider), _gameObject(other._gameObject) {
+    *this = other;
+}
+
+Collision2D& Collision2D::operator=(const Collision2D& other) {
+    other.Fetch();
+    _collider = other._collider;
+    _ownCollider = other._ownCollider;
+    _gameObject = other._gameObject;
+    _points = nullptr;
+    _contactCount = other._contactCount;
+    for (int i = 0; i < MaxContacts; ++i) {
+        _contacts[i] = other._contacts[i];
+    }
+    _relativeVelocity = other._relativeVelocity;
+    return *this;
+}
+
+void Collision2D::FetchFromTracker() const {
+    _points->ReadPoints(_pointsIndex, _sideA, _contacts, _contactCount, _relativeVelocity);
+    _points = nullptr;
 }
 
 Collider2D* Collision2D::GetCollider() const {

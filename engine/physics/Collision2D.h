@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 namespace engine {
 
 class Collider2D;
+class ContactTracker;
 class GameObject;
 class Rigidbody2D;
 
@@ -34,6 +36,14 @@ public:
     // The same from handles, `gameObject` being the other collider's object.
     Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider, Ref<GameObject> gameObject,
                 std::span<const ContactPoint2D> contacts, Vector2 relativeVelocity);
+    // The record of a step's contact as its hearers get it (engine internal): most of them never
+    // look at the points, so `points` works them out when they are first read. `sideA` says
+    // which side of the tracker's event the receiver is.
+    Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider, Ref<GameObject> gameObject,
+                ContactTracker& points, std::uint32_t index, bool sideA);
+    // A copy holds the points and the velocity themselves: it may be kept past the callback.
+    Collision2D(const Collision2D& other);
+    Collision2D& operator=(const Collision2D& other);
 
     // The other collider (nullptr once it is gone), its object and its attached body.
     Collider2D* GetCollider() const;
@@ -44,18 +54,38 @@ public:
     const std::string& GetTag() const;
     bool CompareTag(std::string_view tag) const { return GetTag() == tag; }
 
-    int GetContactCount() const { return _contactCount; }
-    const ContactPoint2D& GetContact(int index) const { return _contacts[index]; }
+    int GetContactCount() const {
+        Fetch();
+        return _contactCount;
+    }
+    const ContactPoint2D& GetContact(int index) const {
+        Fetch();
+        return _contacts[index];
+    }
     // The receiver's velocity minus the other's.
-    Vector2 GetRelativeVelocity() const { return _relativeVelocity; }
+    Vector2 GetRelativeVelocity() const {
+        Fetch();
+        return _relativeVelocity;
+    }
 
 private:
+    // Brings in the points and velocity from the tracker on the first read.
+    void Fetch() const {
+        if (_points != nullptr) {
+            FetchFromTracker();
+        }
+    }
+    void FetchFromTracker() const;
+
     Ref<Collider2D> _collider;
     Ref<Collider2D> _ownCollider;
     Ref<GameObject> _gameObject;
-    ContactPoint2D _contacts[MaxContacts];
-    int _contactCount = 0;
-    Vector2 _relativeVelocity;
+    mutable ContactTracker* _points = nullptr;  // until fetched
+    std::uint32_t _pointsIndex = 0;
+    bool _sideA = true;
+    mutable int _contactCount = 0;
+    mutable ContactPoint2D _contacts[MaxContacts];
+    mutable Vector2 _relativeVelocity;
 };
 
 }  // namespace engine

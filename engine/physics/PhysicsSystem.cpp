@@ -23,11 +23,11 @@ void PhysicsSystem::SetGravity(Vector2 gravity) {
     if (!std::isfinite(gravity.x) || !std::isfinite(gravity.y)) {
         return;
     }
-    _world->World().SetGravity({gravity.x, gravity.y});
+    _world->EditWorld().SetGravity({gravity.x, gravity.y});
 }
 
 void PhysicsSystem::SetAllowSleeping(bool allow) {
-    _world->World().SetAllowSleeping(allow);
+    _world->EditWorld().SetAllowSleeping(allow);
 }
 
 int PhysicsSystem::BodyCount() const {

@@ -12,16 +12,21 @@ namespace {
 
 constexpr float kRadToDeg = 180.0f / std::numbers::pi_v<float>;
 
-b2Body* BodyOf(const Rigidbody2D& rb) {
-    PhysicsWorld* world = PhysicsWorld::Current();
+const b2Body* BodyOf(const Rigidbody2D& rb) {
+    const PhysicsWorld* world = PhysicsWorld::Current();
     return world != nullptr ? world->BodyOf(rb) : nullptr;
+}
+
+b2Body* EditBody(const Rigidbody2D& rb) {
+    PhysicsWorld* world = PhysicsWorld::Current();
+    return world != nullptr ? world->EditBody(rb) : nullptr;
 }
 
 }  // namespace
 
 void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
     _bodyType = type;
-    if (b2Body* body = BodyOf(*this)) {
+    if (b2Body* body = EditBody(*this)) {
         body->SetType(type == RigidbodyType2D::Dynamic     ? b2_dynamicBody
                       : type == RigidbodyType2D::Kinematic ? b2_kinematicBody
                                                            : b2_staticBody);
@@ -42,7 +47,7 @@ void Rigidbody2D::SetVelocity(Vector2 velocity) {
         return;  // a non-finite velocity would poison the whole world
     }
     _velocity = velocity;
-    if (b2Body* body = BodyOf(*this)) {
+    if (b2Body* body = EditBody(*this)) {
         body->SetLinearVelocity({velocity.x, velocity.y});
     }
 }
@@ -59,7 +64,7 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
         return;
     }
     _angularVelocity = degreesPerSecond;
-    if (b2Body* body = BodyOf(*this)) {
+    if (b2Body* body = EditBody(*this)) {
         body->SetAngularVelocity(degreesPerSecond / kRadToDeg);
     }
 }
@@ -69,7 +74,7 @@ void Rigidbody2D::SetGravityScale(float scale) {
         return;  // like a non-finite velocity, it would spread NaN through the world
     }
     _gravityScale = scale;
-    if (b2Body* body = BodyOf(*this)) {
+    if (b2Body* body = EditBody(*this)) {
         body->SetGravityScale(scale);
         body->SetAwake(true);
     }
@@ -93,7 +98,7 @@ void Rigidbody2D::AddForce(Vector2 force, ForceMode2D mode) {
     if (!std::isfinite(force.x) || !std::isfinite(force.y)) {
         return;
     }
-    b2Body* body = BodyOf(*this);
+    b2Body* body = EditBody(*this);
     if (body == nullptr) {
         if (mode == ForceMode2D::Impulse && _bodyType == RigidbodyType2D::Dynamic && _mass > 0.0f) {
             _velocity += force / _mass;
@@ -134,13 +139,13 @@ bool Rigidbody2D::IsSleeping() const {
 }
 
 void Rigidbody2D::Sleep() {
-    if (b2Body* body = BodyOf(*this)) {
+    if (b2Body* body = EditBody(*this)) {
         body->SetAwake(false);
     }
 }
 
 void Rigidbody2D::WakeUp() {
-    if (b2Body* body = BodyOf(*this)) {
+    if (b2Body* body = EditBody(*this)) {
         body->SetAwake(true);
     }
 }

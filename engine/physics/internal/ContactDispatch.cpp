@@ -114,27 +114,29 @@ bool SideMayHear(const ContactEvent& e, bool sideA) {
 }
 
 // Delivers the side of `own`: to its object, and to its body's object when that is another one.
-// The record is made from the ids the event carries, without looking at the colliders.
-void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other) {
+// The record is made from the ids the event carries, without looking at the colliders; the
+// tracker works out its points if a hearer reads them.
+void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other, ContactTracker& tracker) {
     std::optional<Collision2D> collision;
     auto record = [&]() -> const Collision2D* {
         if (e.trigger) {
             return nullptr;
         }
         if (!collision) {
-            ContactPoint2D points[Collision2D::MaxContacts];
-            for (int i = 0; i < e.pointCount; ++i) {
-                const ContactEvent::Point& p = e.points[i];
-                points[i].point = {p.x, p.y};
-                points[i].normal =
-                    sideA ? Vector2{p.normalX, p.normalY} : Vector2{-p.normalX, -p.normalY};
-                points[i].separation = p.separation;
+            const Ref<Collider2D> otherCollider = Ref<Collider2D>::FromId(sideA ? e.b : e.a);
+            const Ref<Collider2D> ownCollider = Ref<Collider2D>::FromId(sideA ? e.a : e.b);
+            const Ref<GameObject> otherObject =
+                Ref<GameObject>::FromId(sideA ? e.objectB : e.objectA);
+            if (e.points != ContactEvent::kNoPoints) {
+                collision.emplace(otherCollider, ownCollider, otherObject, tracker, e.points,
+                                  sideA);
+            } else {
+                // An exit: no points, and a zero velocity (side b's, like any, is side a's
+                // negated).
+                const Vector2 none;
+                collision.emplace(otherCollider, ownCollider, otherObject,
+                                  std::span<const ContactPoint2D>(), sideA ? none : -none);
             }
-            collision.emplace(Ref<Collider2D>::FromId(sideA ? e.b : e.a),
-                              Ref<Collider2D>::FromId(sideA ? e.a : e.b),
-                              Ref<GameObject>::FromId(sideA ? e.objectB : e.objectA),
-                              std::span(points, static_cast<std::size_t>(e.pointCount)),
-                              sideA ? e.relativeVelocity : -e.relativeVelocity);
         }
         return &*collision;
     };
@@ -178,10 +180,10 @@ void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker) {
     // The second side is asked after the first has heard it: a callback may have given the second
     // side's object a component that hears it.
     if (SideMayHear(event, true) && live()) {
-        DeliverSide(event, true, *b);
+        DeliverSide(event, true, *b, tracker);
     }
     if (SideMayHear(event, false) && live()) {
-        DeliverSide(event, false, *a);
+        DeliverSide(event, false, *a, tracker);
     }
 }
 

@@ -311,8 +311,8 @@ void ContactTracker::BeginContact(b2Contact* contact) {
     c.radii[1] = fb->GetShape()->m_radius;
     c.swapped = x != p.slotA;
     c.sides.trigger = fa->IsSensor() || fb->IsSensor();
-    c.sides.bodyA = UnpackId(c.bodies[c.swapped ? 1 : 0]->GetUserData().pointer);
-    c.sides.bodyB = UnpackId(c.bodies[c.swapped ? 0 : 1]->GetUserData().pointer);
+    c.sides.bodyA = UnpackId((c.swapped ? fb : fa)->GetBody()->GetUserData().pointer);
+    c.sides.bodyB = UnpackId((c.swapped ? fa : fb)->GetBody()->GetUserData().pointer);
     c.sides.ownBodyA = OnSameObject(p.a, c.sides.bodyA);
     c.sides.ownBodyB = OnSameObject(p.b, c.sides.bodyB);
     c.pair = pair;
@@ -353,6 +353,7 @@ void ContactTracker::EndContact(b2Contact* contact) {
 
 void ContactTracker::Gather(std::vector<ContactEvent>& events) {
     events.clear();
+    ClosePoints();
     ++_stamp;
     const std::uint64_t hooksRevision = GameObject::ContactHooksRevision();
     SettleOrder();
@@ -365,11 +366,7 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
             __builtin_prefetch(&_contacts[_order[i + kFetchAhead]]);
         }
         if (i + kFetchAhead / 2 < count) {
-            const Contact& ahead = _contacts[_order[i + kFetchAhead / 2]];
-            __builtin_prefetch(&_pairs[ahead.pair]);
-            __builtin_prefetch(ahead.contact->GetManifold());
-            __builtin_prefetch(ahead.bodies[0]);
-            __builtin_prefetch(ahead.bodies[1]);
+            __builtin_prefetch(&_pairs[_contacts[_order[i + kFetchAhead / 2]].pair]);
         }
         Contact& c = _contacts[_order[i]];
         Pair& p = _pairs[c.pair];
@@ -395,26 +392,16 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
         e.hooksRevision = hooksRevision;
         e.hooksA = c.hooks[0];
         e.hooksB = c.hooks[1];
+        Points* points = nullptr;
         if (!c.sides.trigger) {
-            const b2Manifold& local = *c.contact->GetManifold();
-            b2WorldManifold manifold;
-            manifold.Initialize(&local, c.bodies[0]->GetTransform(), c.radii[0],
-                                c.bodies[1]->GetTransform(), c.radii[1]);
-            const int count = std::min(local.pointCount, Collision2D::MaxContacts);
-            const float sign = c.swapped ? 1.0f : -1.0f;  // from b towards a
-            for (int i = 0; i < count; ++i) {
-                e.points[i] = {manifold.points[i].x, manifold.points[i].y, manifold.normal.x * sign,
-                               manifold.normal.y * sign, manifold.separations[i]};
-            }
-            e.pointCount = count;
-            const b2Body* ba = c.bodies[c.swapped ? 1 : 0];
-            const b2Body* bb = c.bodies[c.swapped ? 0 : 1];
-            const b2Vec2 at = count > 0 ? manifold.points[0] : ba->GetWorldCenter();
-            e.relativeVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
+            e.points = static_cast<std::uint32_t>(_points.size());
+            points = &_points.emplace_back();
+            points->contact = _order[i];
         }
         if (!p.reported) {
-            if (p.beganFor == _stamp) {
-                e.relativeVelocity = p.beginVelocity;
+            if (points != nullptr && p.beganFor == _stamp) {
+                points->began = true;
+                points->relativeVelocity = p.beginVelocity;
             }
             e.phase = ContactPhase::Enter;
             p.reported = true;
@@ -445,6 +432,7 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
 }
 
 void ContactTracker::Forget(std::uint32_t slot, std::vector<ContactEvent>& exits) {
+    SettlePoints();  // the collider's contacts are about to go
     exits.clear();
     if (slot >= _colliders.size()) {
         return;
@@ -467,6 +455,57 @@ void ContactTracker::Forget(std::uint32_t slot, std::vector<ContactEvent>& exits
     _colliders[slot].id = {};
     _colliders[slot].object = {};
     std::sort(exits.begin(), exits.end(), EventOrder);
+}
+
+// --- contact points, when read ---
+
+void ContactTracker::Settle(Points& points) const {
+    const Contact& c = _contacts[points.contact];
+    assert(c.contact != nullptr && "a contact's points are settled before the contact goes");
+    const b2Manifold& local = *c.contact->GetManifold();
+    b2WorldManifold manifold;
+    manifold.Initialize(&local, c.bodies[0]->GetTransform(), c.radii[0],
+                        c.bodies[1]->GetTransform(), c.radii[1]);
+    const int count = std::min(local.pointCount, Collision2D::MaxContacts);
+    const float sign = c.swapped ? 1.0f : -1.0f;  // from b towards a
+    for (int i = 0; i < count; ++i) {
+        points.points[i] = {manifold.points[i].x, manifold.points[i].y, manifold.normal.x * sign,
+                            manifold.normal.y * sign, manifold.separations[i]};
+    }
+    points.count = count;
+    if (!points.began) {
+        const b2Body* ba = c.bodies[c.swapped ? 1 : 0];
+        const b2Body* bb = c.bodies[c.swapped ? 0 : 1];
+        const b2Vec2 at = count > 0 ? manifold.points[0] : ba->GetWorldCenter();
+        points.relativeVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
+    }
+    points.settled = true;
+}
+
+void ContactTracker::SettleRest() {
+    for (std::size_t i = _settleFrom; i < _points.size(); ++i) {
+        if (!_points[i].settled) {
+            Settle(_points[i]);
+        }
+    }
+    _settleFrom = _points.size();
+}
+
+void ContactTracker::ReadPoints(std::uint32_t index, bool sideA, ContactPoint2D* out, int& count,
+                                Vector2& relativeVelocity) {
+    assert(index < _points.size() && "a step's points are read while its events are heard");
+    Points& points = _points[index];
+    if (!points.settled) {
+        Settle(points);
+    }
+    for (int i = 0; i < points.count; ++i) {
+        const Points::Point& p = points.points[i];
+        out[i].point = {p.x, p.y};
+        out[i].normal = sideA ? Vector2{p.normalX, p.normalY} : Vector2{-p.normalX, -p.normalY};
+        out[i].separation = p.separation;
+    }
+    count = points.count;
+    relativeVelocity = sideA ? points.relativeVelocity : -points.relativeVelocity;
 }
 
 void ContactTracker::MarkAnnounced(const ContactEvent& event) {

@@ -27,18 +27,10 @@ enum class ContactPhase : std::uint8_t { Enter, Stay, Exit };
 // reaches the bodies' objects that heard the enter even when the collider has left its body.
 // `ownBodyA` says that bodyA sits on a's own object (that object hears the contact once),
 // `objectA` and `objectB` are the colliders' objects, and `slotA` and `slotB` are the colliders'
-// places in the world's table.
+// places in the world's table. A solid enter or stay names its contact points in the tracker's
+// table (`points`), which works them out when somebody first reads them.
 struct ContactEvent {
-    // A contact point as gathered: the normal points from b towards a.
-    struct Point {
-        float x, y;
-        float normalX, normalY;
-        float separation;
-    };
-
-    // Leaves the points unset: the gather writes those a contact has (a step's events are made
-    // afresh every step).
-    ContactEvent() {}
+    static constexpr std::uint32_t kNoPoints = 0xFFFFFFFFu;
 
     ContactPhase phase = ContactPhase::Enter;
     bool trigger = false;
@@ -52,16 +44,14 @@ struct ContactEvent {
     ObjectId objectB;
     std::uint32_t slotA = 0;
     std::uint32_t slotB = 0;
-    std::uint32_t checked = 0;  // the tracker's revision when the event was known to hold
+    std::uint32_t checked = 0;         // the tracker's revision when the event was known to hold
+    std::uint32_t points = kNoPoints;  // see ContactTracker::ReadPoints
     // The contact hooks on the objects that hear side a and side b, as they were at
     // GameObject::ContactHooksRevision() `hooksRevision` (0: not known), so that a side nobody
     // hears is passed over without looking at its objects.
     std::uint64_t hooksRevision = 0;
     std::uint8_t hooksA = 0;
     std::uint8_t hooksB = 0;
-    Point points[Collision2D::MaxContacts];
-    int pointCount = 0;
-    Vector2 relativeVelocity;
 };
 
 // The touching pairs of colliders. Box2D's begin and end callbacks keep the touching contacts in
@@ -80,6 +70,7 @@ public:
         _ended.reserve(kEventsOfAStep);
         _exitScratch.reserve(kEventsOfAStep);
         _forgetScratch.reserve(kEventsOfAStep);
+        _points.reserve(kEventsOfAStep);
     }
 
     // The collider that now holds place `slot` in the world's table (its fixtures carry the slot),
@@ -97,6 +88,25 @@ public:
     void Forget(std::uint32_t slot, std::vector<ContactEvent>& exits);
     // Notes that the enter of the event's pair is being delivered.
     void MarkAnnounced(const ContactEvent& event);
+
+    // The contact points and relative velocity of a step's solid enter or stay (`points` from its
+    // event), seen from side a or side b: those of the world right after the step. Most hearers
+    // never read them, so they are worked out when first read, from the world as it is then; for
+    // that to be the world of the step, whatever changes the world while the step's events are
+    // heard calls SettlePoints first (PhysicsWorld's Edit does).
+    void ReadPoints(std::uint32_t points, bool sideA, ContactPoint2D* out, int& count,
+                    Vector2& relativeVelocity);
+    // Works out the points of every event of the step that nobody has read yet.
+    void SettlePoints() {
+        if (_settleFrom < _points.size()) {
+            SettleRest();
+        }
+    }
+    // The step's events have all been heard: their points are no longer read.
+    void ClosePoints() {
+        _points.clear();
+        _settleFrom = 0;
+    }
 
     bool Touching(std::uint32_t slotA, ObjectId a, std::uint32_t slotB, ObjectId b) const;
     // Whether the event still describes its pair: touching for an enter or stay, apart for an
@@ -136,8 +146,8 @@ private:
     // A touching Box2D contact, in the list that mirrors the world's contact order, with what
     // stays the same for its life (a fixture keeps its body, shape and sensor flag).
     struct Contact {
-        b2Contact* contact = nullptr;
-        b2Body* bodies[2] = {nullptr, nullptr};  // of fixture A and fixture B
+        const b2Contact* contact = nullptr;
+        const b2Body* bodies[2] = {nullptr, nullptr};  // of fixture A and fixture B
         float radii[2] = {0.0f, 0.0f};
         Sides sides;
         bool swapped = false;  // fixture A belongs to the pair's b
@@ -155,6 +165,28 @@ private:
         std::uint32_t firstPair = kNone;
         std::uint32_t pairCount = 0;
     };
+
+    // The points of a step's solid event, filled in from its touching contact when first read.
+    struct Points {
+        // A contact point as the gather sees it: the normal points from b towards a.
+        struct Point {
+            float x, y;
+            float normalX, normalY;
+            float separation;
+        };
+        // Leaves the points unset: Settle writes those the contact has.
+        Points() {}
+
+        std::uint32_t contact = kNone;  // its node in _contacts
+        bool settled = false;
+        bool began = false;  // an enter of a pair that began in the step: `relativeVelocity` is set
+        int count = 0;
+        Vector2 relativeVelocity;  // of a minus b
+        Point points[Collision2D::MaxContacts];
+    };
+
+    void SettleRest();
+    void Settle(Points& points) const;
 
     std::uint32_t FindPair(std::uint32_t x, std::uint32_t y) const;
     std::uint32_t AddPair(std::uint32_t x, std::uint32_t y);
@@ -200,6 +232,8 @@ private:
     std::vector<std::uint32_t> _ended;  // pairs whose last contact ended since the last Gather
     std::vector<ContactEvent> _exitScratch;
     std::vector<std::uint32_t> _forgetScratch;
+    std::vector<Points> _points;  // of the step's solid events, until they have been heard
+    std::size_t _settleFrom = 0;  // those before have been worked out
     std::uint32_t _stamp = 0;
     std::uint32_t _revision = 1;  // grows whenever Forget drops pairs
 };

@@ -74,8 +74,9 @@ b2BodyType ToB2(RigidbodyType2D type) {
 }  // namespace
 
 PhysicsWorld::PhysicsWorld()
-    : _world(b2Vec2(0.0f, -9.81f)), _formerWatcher(Transform::GetWatcher()) {
-    _world.SetContactListener(&_contacts);
+    : _world(std::make_unique<b2World>(b2Vec2(0.0f, -9.81f))),
+      _formerWatcher(Transform::GetWatcher()) {
+    EditWorld().SetContactListener(&_contacts);
     Transform::SetWatcher(this);
     // The step's events, and the lists that switching a collider off fills (its place, its
     // exits, and the exits its callbacks cause), are sized now: the first landing or catch of a
@@ -89,10 +90,31 @@ PhysicsWorld::PhysicsWorld()
 }
 
 PhysicsWorld::~PhysicsWorld() {
-    _world.SetContactListener(nullptr);
+    EditWorld().SetContactListener(nullptr);
     if (Transform::GetWatcher() == this) {
         Transform::SetWatcher(_formerWatcher);
     }
+}
+
+// The world and its bodies are made as non-const objects; they are held as const only so that
+// every change comes through here.
+b2World& PhysicsWorld::EditWorld() {
+    _contacts.SettlePoints();
+    return const_cast<b2World&>(*_world);
+}
+
+b2Body* PhysicsWorld::Edit(const b2Body* body) {
+    _contacts.SettlePoints();
+    return const_cast<b2Body*>(body);
+}
+
+const b2Body* PhysicsWorld::BodyOf(const Rigidbody2D& rb) const {
+    return rb._slot == 0 ? nullptr : _bodies[rb._slot - 1].body;
+}
+
+b2Body* PhysicsWorld::EditBody(const Rigidbody2D& rb) {
+    const b2Body* body = BodyOf(rb);
+    return body != nullptr ? Edit(body) : nullptr;
 }
 
 PhysicsWorld* PhysicsWorld::Current() {
@@ -135,7 +157,7 @@ void PhysicsWorld::AddBody(Rigidbody2D& rb) {
     def.gravityScale = rb._gravityScale;
     def.fixedRotation = rb._freezeRotation;
     def.userData.pointer = PackId(rb.Id());  // contacts name the body they belong to
-    slot.body = _world.CreateBody(&def);
+    slot.body = EditWorld().CreateBody(&def);
     slot.owner = rb;
     slot.syncedVersion = t.Version();
     slot.writtenAngle = frame.angle;
@@ -167,7 +189,7 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
             MarkDirty(i);
         }
     }
-    _world.DestroyBody(slot.body);
+    EditWorld().DestroyBody(Edit(slot.body));
     ++_bodyEpoch;
     if (slot.moving) {
         std::erase(_moves, index);
@@ -178,15 +200,12 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     rb.GetTransform().RemoveWatch();
 }
 
-b2Body* PhysicsWorld::BodyOf(const Rigidbody2D& rb) const {
-    return rb._slot == 0 ? nullptr : _bodies[rb._slot - 1].body;
-}
-
 void PhysicsWorld::ApplyMass(Rigidbody2D& rb) {
-    b2Body* body = BodyOf(rb);
-    if (body == nullptr || body->GetType() != b2_dynamicBody) {
+    const b2Body* read = BodyOf(rb);
+    if (read == nullptr || read->GetType() != b2_dynamicBody) {
         return;
     }
+    b2Body* body = Edit(read);
     // First: switching fixed rotation recomputes the mass from the fixtures' densities.
     body->SetFixedRotation(rb._freezeRotation);
     body->ResetMassData();
@@ -217,21 +236,22 @@ void PhysicsWorld::MoveBody(Rigidbody2D& rb, b2Vec2 target) {
 void PhysicsWorld::StartMoves(float step) {
     for (const std::uint32_t index : _moves) {
         BodySlot& slot = _bodies[index];
-        slot.velocityBeforeMove = slot.body->GetLinearVelocity();
-        const b2Vec2 way = slot.moveTarget - slot.body->GetPosition();
+        b2Body* body = Edit(slot.body);
+        slot.velocityBeforeMove = body->GetLinearVelocity();
+        const b2Vec2 way = slot.moveTarget - body->GetPosition();
         if (way.LengthSquared() > b2_maxTranslationSquared) {
             // Further than the solver lets a body travel in one step: a teleport.
-            slot.body->SetTransform(slot.moveTarget, slot.body->GetAngle());
-            slot.body->SetLinearVelocity(b2Vec2_zero);
+            body->SetTransform(slot.moveTarget, body->GetAngle());
+            body->SetLinearVelocity(b2Vec2_zero);
         } else {
             b2Vec2 velocity = (1.0f / step) * way;
-            if (slot.body->GetType() == b2_dynamicBody) {
+            if (body->GetType() == b2_dynamicBody) {
                 // The solver adds gravity's pull before it moves the body.
-                velocity -= (step * slot.body->GetGravityScale()) * _world.GetGravity();
+                velocity -= (step * body->GetGravityScale()) * World().GetGravity();
             }
-            slot.body->SetLinearVelocity(velocity);
+            body->SetLinearVelocity(velocity);
         }
-        slot.body->SetAwake(true);
+        body->SetAwake(true);
     }
 }
 
@@ -239,7 +259,7 @@ void PhysicsWorld::EndMoves() {
     for (const std::uint32_t index : _moves) {
         BodySlot& slot = _bodies[index];
         slot.moving = false;
-        slot.body->SetLinearVelocity(slot.velocityBeforeMove);
+        Edit(slot.body)->SetLinearVelocity(slot.velocityBeforeMove);
     }
     _moves.clear();
 }
@@ -275,11 +295,11 @@ void PhysicsWorld::RemoveCollider(Collider2D& collider) {
     }
     const std::uint32_t index = collider._slot - 1;
     ColliderSlot& slot = _colliders[index];
-    b2Body* formerHost = slot.host;
+    const b2Body* formerHost = slot.host;
     const std::uint32_t formerHostSlot = slot.hostSlot;
     DropFixtures(slot);
     if (slot.ownStatic != nullptr) {
-        _world.DestroyBody(slot.ownStatic);
+        EditWorld().DestroyBody(Edit(slot.ownStatic));
     }
     slot = ColliderSlot{};
     _freeColliders.push_back(index);
@@ -378,8 +398,9 @@ std::uint32_t PhysicsWorld::HostSlotFor(const Collider2D& collider) const {
 
 void PhysicsWorld::DropFixtures(ColliderSlot& slot) {
     if (slot.host != nullptr) {
+        b2Body* host = Edit(slot.host);
         for (b2Fixture* f : slot.fixtures) {
-            slot.host->DestroyFixture(f);
+            host->DestroyFixture(f);
         }
     }
     slot.fixtures.clear();
@@ -404,7 +425,7 @@ void PhysicsWorld::SyncCollider(ColliderSlot& slot, Collider2D& collider) {
     slot.version = version;
     const Affine world = t.LocalToWorld();
 
-    b2Body* host;
+    const b2Body* host;
     Affine toBody;
     if (want == 0) {
         const Frame frame = FrameOf(world);
@@ -418,10 +439,10 @@ void PhysicsWorld::SyncCollider(ColliderSlot& slot, Collider2D& collider) {
             def.type = b2_staticBody;
             def.position = frame.position;
             def.angle = frame.angle;
-            slot.ownStatic = _world.CreateBody(&def);
+            slot.ownStatic = EditWorld().CreateBody(&def);
         } else if (slot.ownStatic->GetPosition() != frame.position ||
                    slot.ownStatic->GetAngle() != frame.angle) {
-            slot.ownStatic->SetTransform(frame.position, frame.angle);
+            Edit(slot.ownStatic)->SetTransform(frame.position, frame.angle);
         }
         host = slot.ownStatic;
         toBody = frame.ToAffine().Inverse() * world;
@@ -450,17 +471,18 @@ void PhysicsWorld::SyncCollider(ColliderSlot& slot, Collider2D& collider) {
         }
     }
     if (want != 0 && slot.ownStatic != nullptr) {
-        _world.DestroyBody(slot.ownStatic);
+        EditWorld().DestroyBody(Edit(slot.ownStatic));
         slot.ownStatic = nullptr;
     }
 }
 
-void PhysicsWorld::Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& host) {
+void PhysicsWorld::Rebuild(ColliderSlot& slot, Collider2D& collider, const b2Body& host) {
     std::string error;
-    if (BuildFixtures(collider, slot.toBody, host, FixtureTag(collider._slot - 1), slot.fixtures,
+    b2Body& body = *Edit(&host);
+    if (BuildFixtures(collider, slot.toBody, body, FixtureTag(collider._slot - 1), slot.fixtures,
                       error)) {
         slot.host = &host;
-        host.SetAwake(true);
+        body.SetAwake(true);
         return;
     }
     slot.host = nullptr;
@@ -500,8 +522,9 @@ void PhysicsWorld::SyncBodies() {
             continue;
         }
         if (slot.body->GetPosition() != frame.position || slot.body->GetAngle() != frame.angle) {
-            slot.body->SetTransform(frame.position, frame.angle);
-            slot.body->SetAwake(true);
+            b2Body* body = Edit(slot.body);
+            body->SetTransform(frame.position, frame.angle);
+            body->SetAwake(true);
             slot.writtenAngle = frame.angle;
         }
     }
@@ -559,7 +582,7 @@ void PhysicsWorld::SyncTransforms() {
 void PhysicsWorld::Step(float step) {
     SyncTransforms();
     StartMoves(step);
-    _world.Step(step, kVelocityIterations, kPositionIterations);
+    EditWorld().Step(step, kVelocityIterations, kPositionIterations);
     EndMoves();
     WriteBack();
     _contacts.Gather(_events);
@@ -575,6 +598,8 @@ void PhysicsWorld::Deliver(std::vector<ContactEvent>& events) {
         Announce(e);
     }
     pending.swap(events);
+    // Every record made for the step's hearers is gone (a copy holds its own points).
+    _contacts.ClosePoints();
 }
 
 void PhysicsWorld::Announce(const ContactEvent& event) {

@@ -7,6 +7,7 @@
 #include <box2d/box2d.h>
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "engine/core/Ref.h"
@@ -30,9 +31,19 @@ public:
     // The current engine's world, or nullptr without an engine (or before physics exists).
     static PhysicsWorld* Current();
 
+    // Reading Box2D's world and bodies is free. Changing them goes through EditWorld, EditBody
+    // and Edit, which first work out the points of the step's contacts that nobody has read
+    // yet: a callback that changes the world must change neither what a later hearer of the step
+    // reads nor free a contact whose points are still to be read. The world and its bodies are
+    // held as const, so that nothing changes them any other way.
+    const b2World& World() const { return *_world; }
+    b2World& EditWorld();
+    // The body in the world (nullptr while the component is not in it).
+    const b2Body* BodyOf(const Rigidbody2D& rigidbody) const;
+    b2Body* EditBody(const Rigidbody2D& rigidbody);
+
     void AddBody(Rigidbody2D& rigidbody);
     void RemoveBody(Rigidbody2D& rigidbody);
-    b2Body* BodyOf(const Rigidbody2D& rigidbody) const;
     // Sets the body's mass from the component after its fixtures changed.
     void ApplyMass(Rigidbody2D& rigidbody);
     // Moves the body to `target` through the next step (by velocity, so it collides on the way),
@@ -55,14 +66,13 @@ public:
     // are now).
     void SyncTransforms();
 
-    b2World& World() { return _world; }
     int BodyCount() const { return static_cast<int>(_bodies.size() - _freeBodies.size()); }
 
 private:
     static constexpr std::uint32_t kUnbuilt = 0xFFFFFFFFu;
 
     struct BodySlot {
-        b2Body* body = nullptr;
+        const b2Body* body = nullptr;
         Ref<Rigidbody2D> owner;
         std::uint64_t syncedVersion = 0;
         float writtenAngle = 0.0f;
@@ -76,8 +86,8 @@ private:
     struct ColliderSlot {
         Ref<Collider2D> owner;
         std::vector<b2Fixture*> fixtures;
-        b2Body* host = nullptr;             // the body that holds the fixtures
-        b2Body* ownStatic = nullptr;        // for a collider without a rigidbody
+        const b2Body* host = nullptr;       // the body that holds the fixtures
+        const b2Body* ownStatic = nullptr;  // for a collider without a rigidbody
         std::uint32_t hostSlot = kUnbuilt;  // body slot + 1, 0 for its own static body
         std::uint64_t version = 0;
         std::uint32_t builtRevision = 0;
@@ -88,6 +98,8 @@ private:
         bool used = false;
     };
 
+    b2Body* Edit(const b2Body* body);
+
     // Bodies and colliders are synced only when their transforms, shapes or bodies changed.
     void OnWatchedTransformChanged(Transform& transform) override;
     void MarkDirty(std::uint32_t slot);
@@ -97,7 +109,7 @@ private:
     void SyncBodies();
     void SyncColliders();
     void SyncCollider(ColliderSlot& slot, Collider2D& collider);
-    void Rebuild(ColliderSlot& slot, Collider2D& collider, b2Body& host);
+    void Rebuild(ColliderSlot& slot, Collider2D& collider, const b2Body& host);
     void DropFixtures(ColliderSlot& slot);
     void WriteBack();
     void StartMoves(float step);
@@ -109,7 +121,7 @@ private:
     void Announce(const ContactEvent& event);
     std::uint32_t HostSlotFor(const Collider2D& collider) const;
 
-    b2World _world;
+    std::unique_ptr<const b2World> _world;
     ContactTracker _contacts;
     std::vector<BodySlot> _bodies;
     std::vector<std::uint32_t> _freeBodies;
