@@ -11,6 +11,7 @@
 //   ends     a step in which N touching contacts end at once, per contact (N balls lifted off
 //            the floor they rest on)
 //   begins   the two steps in which N contacts begin at once, per contact (the balls put back)
+//   bodies   destroying one of N objects with a body and a collider (all of them in one frame)
 //
 // Every figure is the median of several runs, the sizes taking turns, in CPU time. Usage:
 // scale_bench [runs] [item...] (default 7 runs, every item).
@@ -270,6 +271,28 @@ double BeginsNs(int n) {
     return FloorContactsNs(n, true);
 }
 
+double BodyDestroyNs(int n) {
+    using namespace engine;
+    Engine engine;
+    auto& physics = engine.GetSystem<PhysicsSystem>();
+    std::vector<GameObject*> items;
+    for (int i = 0; i < n; ++i) {
+        GameObject& o = GameObject::Create("crate");
+        o.GetTransform().SetPosition(
+            {static_cast<float>(i % 100) * 2.0f, static_cast<float>(i / 100) * 2.0f, 0.0f});
+        o.AddComponent<Rigidbody2D>().SetGravityScale(0.0f);
+        o.AddComponent<BoxCollider2D>().SetSize({1.0f, 1.0f});
+        items.push_back(&o);
+    }
+    physics.FixedStep(0.02f);
+    const auto start = Clock::now();
+    for (GameObject* o : items) {
+        Destroy(*o);
+    }
+    engine.RunFrame();
+    return SecondsSince(start) * 1e9 / n;
+}
+
 double Median(std::vector<double> samples) {
     std::sort(samples.begin(), samples.end());
     return samples[samples.size() / 2];
@@ -296,6 +319,7 @@ int main(int argc, char** argv) {
         {"statics", "ns/collider", StaticNs, {200, 2000, 20000}},
         {"ends", "ns/contact", EndsNs, {200, 2000, 20000}},
         {"begins", "ns/contact", BeginsNs, {200, 2000, 20000}},
+        {"bodies", "ns/object", BodyDestroyNs, {200, 2000, 20000}},
     };
     // Beside the medians, the ratio of the best runs: on a shared machine another program's
     // memory traffic slows the large sizes (which miss the caches) far more than the small ones.

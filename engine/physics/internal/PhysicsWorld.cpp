@@ -180,14 +180,19 @@ void PhysicsWorld::RemoveBody(Rigidbody2D& rb) {
     const b2Vec2 v = slot.body->GetLinearVelocity();
     rb._velocity = {v.x, v.y};
     rb._angularVelocity = slot.body->GetAngularVelocity() * kRadToDeg;
-    for (std::uint32_t i = 0; i < _colliders.size(); ++i) {
+    // The colliders on the body are rebuilt in the order of their places in the table.
+    _hostedScratch.clear();
+    for (std::uint32_t i = slot.firstHosted; i != kNoSlot; i = _colliders[i].nextHosted) {
+        _hostedScratch.push_back(i);
+    }
+    std::sort(_hostedScratch.begin(), _hostedScratch.end());
+    for (const std::uint32_t i : _hostedScratch) {
         ColliderSlot& c = _colliders[i];
-        if (c.used && c.host == slot.body) {
-            c.fixtures.clear();  // destroyed with the body
-            c.host = nullptr;
-            c.hostSlot = kUnbuilt;
-            MarkDirty(i);
-        }
+        Unhost(i);
+        c.fixtures.clear();  // destroyed with the body
+        c.host = nullptr;
+        c.hostSlot = kUnbuilt;
+        MarkDirty(i);
     }
     EditWorld().DestroyBody(Edit(slot.body));
     ++_bodyEpoch;
@@ -405,6 +410,35 @@ void PhysicsWorld::DropFixtures(ColliderSlot& slot) {
     }
     slot.fixtures.clear();
     slot.host = nullptr;
+    Unhost(static_cast<std::uint32_t>(&slot - _colliders.data()));
+}
+
+void PhysicsWorld::Host(std::uint32_t collider, std::uint32_t body) {
+    ColliderSlot& c = _colliders[collider];
+    BodySlot& b = _bodies[body];
+    c.hostedBy = body;
+    c.prevHosted = kNoSlot;
+    c.nextHosted = b.firstHosted;
+    if (b.firstHosted != kNoSlot) {
+        _colliders[b.firstHosted].prevHosted = collider;
+    }
+    b.firstHosted = collider;
+}
+
+void PhysicsWorld::Unhost(std::uint32_t collider) {
+    ColliderSlot& c = _colliders[collider];
+    if (c.hostedBy == kNoSlot) {
+        return;
+    }
+    if (c.prevHosted != kNoSlot) {
+        _colliders[c.prevHosted].nextHosted = c.nextHosted;
+    } else {
+        _bodies[c.hostedBy].firstHosted = c.nextHosted;
+    }
+    if (c.nextHosted != kNoSlot) {
+        _colliders[c.nextHosted].prevHosted = c.prevHosted;
+    }
+    c.hostedBy = c.prevHosted = c.nextHosted = kNoSlot;
 }
 
 void PhysicsWorld::SyncCollider(ColliderSlot& slot, Collider2D& collider) {
@@ -482,6 +516,9 @@ void PhysicsWorld::Rebuild(ColliderSlot& slot, Collider2D& collider, const b2Bod
     if (BuildFixtures(collider, slot.toBody, body, FixtureTag(collider._slot - 1), slot.fixtures,
                       error)) {
         slot.host = &host;
+        if (slot.hostSlot != 0) {
+            Host(collider._slot - 1, slot.hostSlot - 1);
+        }
         body.SetAwake(true);
         return;
     }

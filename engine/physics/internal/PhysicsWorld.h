@@ -70,6 +70,7 @@ public:
 
 private:
     static constexpr std::uint32_t kUnbuilt = 0xFFFFFFFFu;
+    static constexpr std::uint32_t kNoSlot = 0xFFFFFFFFu;
 
     struct BodySlot {
         const b2Body* body = nullptr;
@@ -80,7 +81,8 @@ private:
         b2Vec2 velocityBeforeMove{0.0f, 0.0f};
         bool mirrored = false;  // the object's frame as last read from its transform
         bool moving = false;
-        bool dirty = false;  // in _dirtyBodies
+        std::uint32_t firstHosted = kNoSlot;  // the colliders whose fixtures it holds
+        bool dirty = false;                   // in _dirtyBodies
         bool used = false;
     };
     struct ColliderSlot {
@@ -89,6 +91,11 @@ private:
         const b2Body* host = nullptr;       // the body that holds the fixtures
         const b2Body* ownStatic = nullptr;  // for a collider without a rigidbody
         std::uint32_t hostSlot = kUnbuilt;  // body slot + 1, 0 for its own static body
+        // While its fixtures sit on a body of the table: the body's slot, and the neighbours in
+        // that body's list of colliders.
+        std::uint32_t hostedBy = kNoSlot;
+        std::uint32_t prevHosted = kNoSlot;
+        std::uint32_t nextHosted = kNoSlot;
         std::uint64_t version = 0;
         std::uint32_t builtRevision = 0;
         std::uint32_t reportedRevision = 0;
@@ -111,6 +118,9 @@ private:
     void SyncCollider(ColliderSlot& slot, Collider2D& collider);
     void Rebuild(ColliderSlot& slot, Collider2D& collider, const b2Body& host);
     void DropFixtures(ColliderSlot& slot);
+    // Enters the collider in the list of the body that now holds its fixtures, and takes it out.
+    void Host(std::uint32_t collider, std::uint32_t body);
+    void Unhost(std::uint32_t collider);
     void WriteBack();
     void StartMoves(float step);
     void EndMoves();
@@ -132,6 +142,7 @@ private:
     std::vector<std::uint32_t> _dirtyColliders;  // slots to sync before the next step
     std::vector<Collider2D*> _colliderScratch;
     std::vector<Component*> _componentScratch;
+    std::vector<std::uint32_t> _hostedScratch;
     TransformWatcher* _formerWatcher = nullptr;
     bool _writingBack = false;  // the step's own moves of bodies (their colliders move with them)
     std::vector<ContactEvent> _events;

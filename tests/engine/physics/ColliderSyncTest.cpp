@@ -125,4 +125,45 @@ TEST_F(ColliderSyncTest, AChildColliderMovedOnAMovingBodyMovesItsShape) {
     EXPECT_FALSE(At("hand", {rb.GetPosition().x + 0.5f, 0}));
 }
 
+// Two bodies whose colliders lie between each other's in the world's table: a body that goes
+// takes none of the other's colliders with it, and one that comes in its place gets its own.
+TEST_F(ColliderSyncTest, ABodyThatGoesLeavesOnlyItsOwnCollidersStatic) {
+    GameObject& a = GameObject::Create("a");
+    GameObject& b = GameObject::Create("b");
+    b.GetTransform().SetPosition({5, 0, 0});
+    std::vector<std::pair<const char*, GameObject*>> parts;
+    for (const char* name : {"a1", "b1", "a2", "b2"}) {
+        GameObject& owner = name[0] == 'a' ? a : b;
+        const float x = name[1] == '1' ? -1.0f : 1.0f;
+        parts.emplace_back(name, &Box(name, {x, 0, 0}, {0.5f, 0.5f}, false, &owner.GetTransform()));
+    }
+    const auto expectHosts = [&](Rigidbody2D* onA, Rigidbody2D* onB, const char* when) {
+        for (const auto& [name, o] : parts) {
+            const Vector3 p = o->GetTransform().GetPosition();
+            EXPECT_EQ(o->GetComponent<BoxCollider2D>()->GetAttachedRigidbody(),
+                      name[0] == 'a' ? onA : onB)
+                << name << " " << when;
+            EXPECT_TRUE(At(name, {p.x, p.y})) << name << " " << when;
+        }
+    };
+    Rigidbody2D* bodyA = &physics_test::FloatingBody(a);
+    Rigidbody2D& bodyB = physics_test::FloatingBody(b);
+    Frames(2);
+    expectHosts(bodyA, &bodyB, "with both bodies");
+
+    Destroy(*bodyA);
+    Frames(2);
+    expectHosts(nullptr, &bodyB, "after a's body went");
+
+    bodyA = &physics_test::FloatingBody(a);  // takes the place a's first body left
+    bodyA->SetVelocity({0, -5});
+    Frames(7);
+    ASSERT_LT(a.GetTransform().GetPosition().y, -0.3f);
+    expectHosts(bodyA, &bodyB, "with a's second body, after a fall");
+
+    Destroy(bodyB);
+    Frames(2);
+    expectHosts(bodyA, nullptr, "after b's body went");
+}
+
 }  // namespace
