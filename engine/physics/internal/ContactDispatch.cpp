@@ -1,5 +1,4 @@
 #include <deque>
-#include <optional>
 #include <span>
 #include <string_view>
 #include <vector>
@@ -73,8 +72,7 @@ void Call(Component& c, ContactPhase phase, Collider2D& other, const Collision2D
     }
 }
 
-// `record` gives the collision record (nullptr for triggers); it is made only once a component
-// that hears the contact is found.
+// `record` gives the collision record (nullptr for triggers).
 template <class Record>
 void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other, Record& record) {
     // Inactive objects hear nothing, and neither do objects being destroyed nor the objects of a
@@ -113,34 +111,10 @@ bool SideMayHear(const ContactEvent& e, bool sideA) {
            (hooks & (e.trigger ? kCallsTriggers : kCallsCollisions)) != 0;
 }
 
-// Delivers the side of `own`: to its object, and to its body's object when that is another one.
-// The record is made from the ids the event carries, without looking at the colliders; the
-// tracker works out its points if a hearer reads them.
-void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other, ContactTracker& tracker) {
-    std::optional<Collision2D> collision;
-    auto record = [&]() -> const Collision2D* {
-        if (e.trigger) {
-            return nullptr;
-        }
-        if (!collision) {
-            const Ref<Collider2D> otherCollider = Ref<Collider2D>::FromId(sideA ? e.b : e.a);
-            const Ref<Collider2D> ownCollider = Ref<Collider2D>::FromId(sideA ? e.a : e.b);
-            const Ref<GameObject> otherObject =
-                Ref<GameObject>::FromId(sideA ? e.objectB : e.objectA);
-            if (e.points != ContactEvent::kNoPoints) {
-                collision.emplace(otherCollider, ownCollider, otherObject, tracker, e.points,
-                                  sideA);
-            } else {
-                // An exit: no points, and a zero velocity (side b's, like any, is side a's
-                // negated).
-                const Vector2 none;
-                collision.emplace(otherCollider, ownCollider, otherObject,
-                                  std::span<const ContactPoint2D>(), sideA ? none : -none);
-            }
-        }
-        return &*collision;
-    };
-
+// Delivers the side to its collider's object, and to its body's object when that is another one.
+// `record` gives the collision record (nullptr for triggers).
+template <class Record>
+void DeliverToSideObjects(const ContactEvent& e, bool sideA, Collider2D& other, Record& record) {
     // A live collider's object lives.
     GameObject& object = *static_cast<GameObject*>(Object::Resolve(sideA ? e.objectA : e.objectB));
     DeliverToObject(object, e, other, record);
@@ -151,6 +125,33 @@ void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other, ContactTr
     if (body != nullptr && &body->GetGameObject() != &object) {
         DeliverToObject(body->GetGameObject(), e, other, record);
     }
+}
+
+// The side's collision record, made from the ids the event carries without looking at the
+// colliders: it only names where its points come from (the tracker works them out if a hearer
+// reads them), so making it costs a few stores.
+Collision2D RecordOf(const ContactEvent& e, bool sideA, ContactTracker& tracker) {
+    const Ref<Collider2D> otherCollider = Ref<Collider2D>::FromId(sideA ? e.b : e.a);
+    const Ref<Collider2D> ownCollider = Ref<Collider2D>::FromId(sideA ? e.a : e.b);
+    const Ref<GameObject> otherObject = Ref<GameObject>::FromId(sideA ? e.objectB : e.objectA);
+    if (e.points != ContactEvent::kNoPoints) {
+        return Collision2D(otherCollider, ownCollider, otherObject, tracker, e.points, sideA);
+    }
+    // An exit: no points, and a zero velocity (side b's, like any, is side a's negated).
+    const Vector2 none;
+    return Collision2D(otherCollider, ownCollider, otherObject, std::span<const ContactPoint2D>(),
+                       sideA ? none : -none);
+}
+
+void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other, ContactTracker& tracker) {
+    if (e.trigger) {
+        auto none = []() -> const Collision2D* { return nullptr; };
+        DeliverToSideObjects(e, sideA, other, none);
+        return;
+    }
+    const Collision2D collision = RecordOf(e, sideA, tracker);
+    auto record = [&collision]() -> const Collision2D* { return &collision; };
+    DeliverToSideObjects(e, sideA, other, record);
 }
 
 }  // namespace

@@ -36,6 +36,11 @@ struct ContactEvent {
     bool trigger = false;
     bool ownBodyA = false;
     bool ownBodyB = false;
+    // The contact hooks on the objects that hear side a and side b, as they were at
+    // GameObject::ContactHooksRevision() `hooksRevision` (0: not known), so that a side nobody
+    // hears is passed over without looking at its objects.
+    std::uint8_t hooksA = 0;
+    std::uint8_t hooksB = 0;
     ObjectId a;
     ObjectId b;
     ObjectId bodyA;
@@ -46,13 +51,11 @@ struct ContactEvent {
     std::uint32_t slotB = 0;
     std::uint32_t checked = 0;         // the tracker's revision when the event was known to hold
     std::uint32_t points = kNoPoints;  // see ContactTracker::ReadPoints
-    // The contact hooks on the objects that hear side a and side b, as they were at
-    // GameObject::ContactHooksRevision() `hooksRevision` (0: not known), so that a side nobody
-    // hears is passed over without looking at its objects.
     std::uint64_t hooksRevision = 0;
-    std::uint8_t hooksA = 0;
-    std::uint8_t hooksB = 0;
 };
+// A gather makes one for every touching pair in every step: kept within 80 bytes, which a
+// compiler clears with a few stores instead of a slower string loop.
+static_assert(sizeof(ContactEvent) <= 80);
 
 // The touching pairs of colliders. Box2D's begin and end callbacks keep the touching contacts in
 // the world's own contact order, each linked to its pair of colliders, so a step touches what
