@@ -27,16 +27,6 @@ Collision2D::Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider,
     }
 }
 
-Collision2D::Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider,
-                         Ref<GameObject> gameObject, ContactTracker& points, std::uint32_t index,
-                         bool sideA)
-    : _collider(collider),
-      _ownCollider(ownCollider),
-      _gameObject(gameObject),
-      _points(&points),
-      _pointsIndex(index),
-      _sideA(sideA) {}
-
 Collision2D::Collision2D(const Collision2D& other)
     : _collider(other._collider), _ownCollider(other._ownCollider), _gameObject(other._gameObject) {
     *this = other;

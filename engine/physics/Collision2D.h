@@ -40,7 +40,13 @@ public:
     // look at the points, so `points` works them out when they are first read. `sideA` says
     // which side of the tracker's event the receiver is.
     Collision2D(Ref<Collider2D> collider, Ref<Collider2D> ownCollider, Ref<GameObject> gameObject,
-                ContactTracker& points, std::uint32_t index, bool sideA);
+                ContactTracker& points, std::uint32_t index, bool sideA)
+        : _collider(collider),
+          _ownCollider(ownCollider),
+          _gameObject(gameObject),
+          _points(&points),
+          _pointsIndex(index),
+          _sideA(sideA) {}
     // A copy holds the points and the velocity themselves: it may be kept past the callback.
     Collision2D(const Collision2D& other);
     Collision2D& operator=(const Collision2D& other);
