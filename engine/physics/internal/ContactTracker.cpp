@@ -432,7 +432,7 @@ void ContactTracker::Gather(std::vector<ContactEvent>& events) {
 }
 
 void ContactTracker::Forget(std::uint32_t slot, std::vector<ContactEvent>& exits) {
-    SettlePoints();  // the collider's contacts are about to go
+    SettlePoints();  // nothing frees a contact whose points are still to be read
     exits.clear();
     if (slot >= _colliders.size()) {
         return;
