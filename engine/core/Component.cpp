@@ -13,6 +13,10 @@ Component::~Component() {
     if (Engine::Exists()) {
         Engine::Current().GetLifecycle().ForgetComponent(*this);
     }
+    // What contact delivery learnt of the hearers no longer holds once one is gone.
+    if (HearsContacts(false) || HearsContacts(true)) {
+        GameObject::NoteContactHearingChanged();
+    }
 }
 
 Transform& Component::GetTransform() const {

@@ -9,7 +9,6 @@ namespace engine {
 namespace {
 
 constexpr std::uint8_t kContactHooks = kCallsCollisions | kCallsTriggers;
-std::uint64_t contactHooksRevision = 1;
 
 }  // namespace
 
@@ -57,7 +56,7 @@ void GameObject::Attach(std::unique_ptr<Component> component, std::uint8_t callb
     if ((callbacks & kContactHooks) != 0) {
         _contactHearers.push_back(&c);
         _contactHooks |= callbacks & kContactHooks;
-        ++contactHooksRevision;
+        NoteContactHooksChanged();
     }
     _components.push_back(std::move(component));
     Engine::Current().GetLifecycle().OnComponentAdded(c);
@@ -72,11 +71,7 @@ void GameObject::ForgetContactHearer(const Component& component) {
     for (const Component* c : _contactHearers) {
         _contactHooks |= c->_callbacks & kContactHooks;
     }
-    ++contactHooksRevision;
-}
-
-std::uint64_t GameObject::ContactHooksRevision() {
-    return contactHooksRevision;
+    NoteContactHooksChanged();
 }
 
 void GameObject::SetActive(bool active) {
@@ -103,6 +98,7 @@ void GameObject::UpdateActiveInHierarchy(bool parentActive) {
 
 void GameObject::SetScene(Scene* scene) {
     _scene = scene;
+    NoteHearingChangedIfHeard();
     _children.Each([scene](GameObject& child) {
         child.SetScene(scene);
         return true;

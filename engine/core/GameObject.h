@@ -159,7 +159,13 @@ public:
     std::uint8_t GetContactHooks() const { return _contactHooks; }
     // Grows whenever a component with contact hooks joins or leaves any object, so that what a
     // system learnt of objects' contact hooks holds while it stays the same.
-    static std::uint64_t ContactHooksRevision();
+    static std::uint64_t ContactHooksRevision() { return _contactHooksRevision; }
+    // Grows whenever the components a contact reaches may have changed: with
+    // ContactHooksRevision, and whenever a component with contact hooks is queued for destruction
+    // or freed, an object with contact hooks becomes active or inactive in the hierarchy, is
+    // queued for destruction or moves to another scene, and when a scene starts unloading. What a
+    // system learnt of objects' hearers (GetContactHearers) holds while it stays the same.
+    static std::uint64_t ContactHearingRevision() { return _contactHearingRevision; }
 
 private:
     friend class Transform;
@@ -219,6 +225,18 @@ private:
         });
     }
 
+    static void NoteContactHooksChanged() {
+        ++_contactHooksRevision;
+        ++_contactHearingRevision;
+    }
+    static void NoteContactHearingChanged() { ++_contactHearingRevision; }
+    // For a change to this object's state that its hearers depend on.
+    void NoteHearingChangedIfHeard() const {
+        if (_contactHooks != 0) {
+            NoteContactHearingChanged();
+        }
+    }
+
     void Attach(std::unique_ptr<Component> component, std::uint8_t callbacks);
     // Takes a component that is being removed off the list of contact hearers.
     void ForgetContactHearer(const Component& component);
@@ -241,6 +259,9 @@ private:
     std::uint8_t _contactHooks = 0;
     std::string _name;
     std::string _tag = "Untagged";
+
+    static inline std::uint64_t _contactHooksRevision = 1;
+    static inline std::uint64_t _contactHearingRevision = 1;
 };
 
 // Marks the object (with its children) or the single component for destruction at the end of the

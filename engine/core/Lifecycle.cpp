@@ -193,6 +193,7 @@ void Lifecycle::ForgetComponent(Component& c) {
 // no longer has the state it was walking towards, and the nested switch has done the rest.
 void Lifecycle::ActivateTree(GameObject& object) {
     object._activeInHierarchy = true;
+    object.NoteHearingChangedIfHeard();
     if (!object._inBuild && !object._destroyQueued) {
         for (std::size_t i = 0; i < object._components.size() && object._activeInHierarchy; ++i) {
             AwakeAndEnable(*object._components[i]);
@@ -211,6 +212,7 @@ void Lifecycle::ActivateTree(GameObject& object) {
 
 void Lifecycle::DeactivateTree(GameObject& object) {
     object._activeInHierarchy = false;
+    object.NoteHearingChangedIfHeard();
     for (std::size_t i = 0; i < object._components.size() && !object._activeInHierarchy; ++i) {
         Component& c = *object._components[i];
         StopRoutines(c);
@@ -260,6 +262,7 @@ void Destroy(GameObject& object) {
         return;
     }
     object._destroyQueued = true;
+    object.NoteHearingChangedIfHeard();
     Engine::Current().GetLifecycle().QueueDestroy(object);
 }
 
@@ -272,6 +275,9 @@ void Destroy(Component& component) {
         return;
     }
     component._destroyQueued = true;
+    if (component.HearsContacts(false) || component.HearsContacts(true)) {
+        GameObject::NoteContactHearingChanged();
+    }
     Engine::Current().GetLifecycle().QueueDestroy(component);
 }
 
@@ -289,6 +295,7 @@ void Lifecycle::TearDown(GameObject& object) {
     auto markTree = [this, &object](bool withOnDisable) {
         object.VisitTree(true, [this, withOnDisable](GameObject& o) {
             o._destroyQueued = true;
+            o.NoteHearingChangedIfHeard();
             for (std::size_t i = 0; i < o._components.size(); ++i) {
                 Component& c = *o._components[i];
                 c._destroyQueued = true;

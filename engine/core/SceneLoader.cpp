@@ -105,6 +105,7 @@ void SceneLoader::Activate(PendingLoad& load) {
 
 void SceneLoader::Unload(Scene& scene) {
     scene._unloading = true;
+    GameObject::NoteContactHearingChanged();  // its objects hear no more contacts
     // Tear down every root, then drop the scene. By slot, with the slots held still: roots that
     // hooks add on the way are torn down too.
     {
