@@ -154,6 +154,19 @@ public:
         }
         return count;
     }
+    // The same for the components that hear either kind.
+    std::size_t GetContactHearers(std::span<Component*> out) const {
+        std::size_t count = 0;
+        for (Component* c : _contactHearers) {
+            if (!c->_destroyQueued) {
+                if (count < out.size()) {
+                    out[count] = c;
+                }
+                ++count;
+            }
+        }
+        return count;
+    }
     // The contact hooks (kCallsCollisions, kCallsTriggers) of the components on this object; one
     // being destroyed counts until it is gone.
     std::uint8_t GetContactHooks() const { return _contactHooks; }

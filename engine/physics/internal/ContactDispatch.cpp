@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <deque>
 #include <span>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Collision2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/physics/internal/ContactHearers.h"
 #include "engine/physics/internal/PhysicsWorld.h"
 
 namespace engine {
@@ -72,35 +74,129 @@ void Call(Component& c, ContactPhase phase, Collider2D& other, const Collision2D
     }
 }
 
+// Whether the object hears contacts now. Inactive objects hear nothing, and neither do objects
+// being destroyed nor the objects of a scene being unloaded (their colliders leaving one after
+// another are not news to them).
+bool HearsNow(const GameObject& object) {
+    return object.GetContactHooks() != 0 && object.IsActiveInHierarchy() &&
+           !object.IsDestroyQueued() &&
+           (object.GetScene() == nullptr || !object.GetScene()->IsUnloading());
+}
+
 // `record` gives the collision record (nullptr for triggers).
 template <class Record>
+void CallAll(std::span<Component* const> listeners, const ContactEvent& e, Collider2D& other,
+             Record& record) {
+    const std::string_view hook = HookName(e.phase, e.trigger);
+    for (Component* c : listeners) {
+        const Collision2D* collision = record();
+        CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
+    }
+}
+
+// Calls those of the object's components that hear the event now: a callback may add components
+// or destroy them. The few an object usually has are kept on the stack, more in the buffer of
+// this nesting level.
+template <class Record>
 void DeliverToObject(GameObject& object, const ContactEvent& e, Collider2D& other, Record& record) {
-    // Inactive objects hear nothing, and neither do objects being destroyed nor the objects of a
-    // scene being unloaded (their colliders leaving one after another are not news to them).
-    if (object.GetContactHooks() == 0 || !object.IsActiveInHierarchy() ||
-        object.IsDestroyQueued() ||
-        (object.GetScene() != nullptr && object.GetScene()->IsUnloading())) {
+    if (!HearsNow(object)) {
         return;
     }
-    // Those that hear it now: a callback may add components or destroy them. The few an object
-    // usually has are kept on the stack, more in the buffer of this nesting level.
-    const std::string_view hook = HookName(e.phase, e.trigger);
-    auto callAll = [&](std::span<Component* const> listeners) {
-        for (Component* c : listeners) {
-            const Collision2D* collision = record();
-            CallGuarded(*c, hook, [&] { Call(*c, e.phase, other, collision); });
-        }
-    };
     Component* few[kFewHearers];
     const std::size_t count = object.GetContactHearers(e.trigger, std::span(few));
     if (count <= kFewHearers) {
-        callAll(std::span(few, count));
+        CallAll(std::span(few, count), e, other, record);
         return;
     }
     std::vector<Component*>& listeners = Buffers().Acquire();
     object.GetContactHearers(e.trigger, listeners);
-    callAll(listeners);
+    CallAll(listeners, e, other, record);
     Buffers().Release();
+}
+
+// Calls those hearers of one object in a learnt record (0: the collider's, 1: the body's) that
+// hear the event's kind, copied first: a callback may change the records.
+template <class Record>
+void DeliverLearnt(const SideHearers& learnt, int part, const ContactEvent& e, Collider2D& other,
+                   Record& record) {
+    const std::uint8_t kind = e.trigger ? kCallsTriggers : kCallsCollisions;
+    Component* hearers[SideHearers::kMax];
+    std::size_t count = 0;
+    const std::size_t first = part == 0 ? 0 : learnt.counts[0];
+    for (std::size_t i = first; i < first + learnt.counts[part]; ++i) {
+        if ((learnt.hooks[i] & kind) != 0) {
+            hearers[count++] = learnt.hearers[i];
+        }
+    }
+    CallAll(std::span(hearers, count), e, other, record);
+}
+
+// One collider's side of an event, as the event names it.
+struct Side {
+    ObjectId collider;
+    ObjectId object;
+    ObjectId body;
+    std::uint32_t slot;
+    bool ownBody;
+};
+
+Side SideOf(const ContactEvent& e, bool sideA) {
+    return sideA ? Side{e.a, e.objectA, e.bodyA, e.slotA, e.ownBodyA}
+                 : Side{e.b, e.objectB, e.bodyB, e.slotB, e.ownBodyB};
+}
+
+// The object of the side's body when that is another object than the collider's, else nullptr.
+GameObject* OtherBodyObject(const Side& side, const Rigidbody2D* body) {
+    if (side.ownBody || body == nullptr || body->GetGameObject().Id() == side.object) {
+        return nullptr;
+    }
+    return &body->GetGameObject();
+}
+
+// The object's components that hear contacts now, into `out` from `at` on; returns how many
+// there are.
+std::size_t Collect(const GameObject& object, SideHearers& out, std::size_t at) {
+    if (!HearsNow(object)) {
+        return 0;
+    }
+    const std::size_t count =
+        object.GetContactHearers(std::span(out.hearers).subspan(std::min(at, SideHearers::kMax)));
+    for (std::size_t i = at; i < std::min(at + count, SideHearers::kMax); ++i) {
+        out.hooks[i] = (out.hearers[i]->HearsContacts(false) ? kCallsCollisions : 0) |
+                       (out.hearers[i]->HearsContacts(true) ? kCallsTriggers : 0);
+    }
+    return count;
+}
+
+// Learns who hears the side now. A live collider's object lives.
+[[gnu::noinline]] void Learn(SideHearers& learnt, const Side& side) {
+    learnt = SideHearers{};
+    learnt.revision = GameObject::ContactHearingRevision();
+    learnt.collider = side.collider;
+    learnt.body = side.body;
+    const std::size_t first =
+        Collect(*static_cast<GameObject*>(Object::Resolve(side.object)), learnt, 0);
+    std::size_t second = 0;
+    const auto* body = static_cast<const Rigidbody2D*>(Object::Resolve(side.body));
+    if (GameObject* bodyObject = OtherBodyObject(side, body)) {
+        second = Collect(*bodyObject, learnt, first);
+    }
+    learnt.tooMany = first + second > SideHearers::kMax;
+    if (!learnt.tooMany) {
+        learnt.counts[0] = static_cast<std::uint8_t>(first);
+        learnt.counts[1] = static_cast<std::uint8_t>(second);
+    }
+}
+
+// Who hears the side now: its record, learnt again unless it still holds (nullptr for a place
+// without a record: the side is delivered from its objects).
+inline const SideHearers* HearersNow(ContactHearers& hearers, const Side& side) {
+    SideHearers* learnt = hearers.At(side.slot);
+    if (learnt != nullptr &&
+        !learnt->Holds(GameObject::ContactHearingRevision(), side.collider, side.body)) {
+        Learn(*learnt, side);
+    }
+    return learnt;
 }
 
 // Whether a component on the side's objects may hear the event (false: the side can be passed
@@ -111,19 +207,31 @@ bool SideMayHear(const ContactEvent& e, bool sideA) {
            (hooks & (e.trigger ? kCallsTriggers : kCallsCollisions)) != 0;
 }
 
-// Delivers the side to its collider's object, and to its body's object when that is another one.
-// `record` gives the collision record (nullptr for triggers).
+// Delivers the side to its collider's object, then to its body's object when that is another one
+// (asked after the first has heard it). `record` gives the collision record (nullptr for
+// triggers).
 template <class Record>
-void DeliverToSideObjects(const ContactEvent& e, bool sideA, Collider2D& other, Record& record) {
-    // A live collider's object lives.
-    GameObject& object = *static_cast<GameObject*>(Object::Resolve(sideA ? e.objectA : e.objectB));
-    DeliverToObject(object, e, other, record);
-    if (sideA ? e.ownBodyA : e.ownBodyB) {
+void DeliverToSideObjects(const ContactEvent& e, bool sideA, Collider2D& other,
+                          ContactHearers& hearers, Record& record) {
+    const Side side = SideOf(e, sideA);
+    const SideHearers* learnt = HearersNow(hearers, side);
+    if (learnt == nullptr || learnt->tooMany) {
+        DeliverToObject(*static_cast<GameObject*>(Object::Resolve(side.object)), e, other, record);
+    } else {
+        DeliverLearnt(*learnt, 0, e, other, record);
+    }
+    if (side.ownBody) {
         return;  // the body sits on the collider's object, which has heard it
     }
-    auto* body = static_cast<Rigidbody2D*>(Object::Resolve(sideA ? e.bodyA : e.bodyB));
-    if (body != nullptr && &body->GetGameObject() != &object) {
-        DeliverToObject(body->GetGameObject(), e, other, record);
+    const auto* body = static_cast<const Rigidbody2D*>(Object::Resolve(side.body));
+    if (body == nullptr) {
+        return;
+    }
+    learnt = HearersNow(hearers, side);  // the callbacks may have changed who hears
+    if (learnt != nullptr && !learnt->tooMany) {
+        DeliverLearnt(*learnt, 1, e, other, record);
+    } else if (GameObject* bodyObject = OtherBodyObject(side, body)) {
+        DeliverToObject(*bodyObject, e, other, record);
     }
 }
 
@@ -143,20 +251,22 @@ Collision2D RecordOf(const ContactEvent& e, bool sideA, ContactTracker& tracker)
                        sideA ? none : -none);
 }
 
-void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other, ContactTracker& tracker) {
+void DeliverSide(const ContactEvent& e, bool sideA, Collider2D& other, ContactTracker& tracker,
+                 ContactHearers& hearers) {
     if (e.trigger) {
         auto none = []() -> const Collision2D* { return nullptr; };
-        DeliverToSideObjects(e, sideA, other, none);
+        DeliverToSideObjects(e, sideA, other, hearers, none);
         return;
     }
     const Collision2D collision = RecordOf(e, sideA, tracker);
     auto record = [&collision]() -> const Collision2D* { return &collision; };
-    DeliverToSideObjects(e, sideA, other, record);
+    DeliverToSideObjects(e, sideA, other, hearers, record);
 }
 
 }  // namespace
 
-void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker) {
+void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker,
+                         ContactHearers& hearers) {
     // Checked once for both sides: a callback on the first side that ends the pair queues its
     // exit, and the second side still hears the enter before it.
     if (!tracker.StillValid(event)) {
@@ -181,10 +291,10 @@ void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker) {
     // The second side is asked after the first has heard it: a callback may have given the second
     // side's object a component that hears it.
     if (SideMayHear(event, true) && live()) {
-        DeliverSide(event, true, *b, tracker);
+        DeliverSide(event, true, *b, tracker, hearers);
     }
     if (SideMayHear(event, false) && live()) {
-        DeliverSide(event, false, *a, tracker);
+        DeliverSide(event, false, *a, tracker, hearers);
     }
 }
 

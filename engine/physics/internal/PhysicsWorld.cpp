@@ -289,6 +289,7 @@ void PhysicsWorld::AddCollider(Collider2D& collider) {
     slot.used = true;
     collider._slot = index + 1;
     _contacts.Join(index, collider.Id(), collider.GetGameObject().Id());
+    _hearers.Join(index);
     collider.GetTransform().AddWatch();
     // Built before the next step or query, once the code that made it has set its shape.
     MarkDirty(index);
@@ -645,10 +646,10 @@ void PhysicsWorld::Announce(const ContactEvent& event) {
         return;
     }
     _delivering = true;
-    DeliverContactEvent(event, _contacts);
+    DeliverContactEvent(event, _contacts, _hearers);
     for (std::size_t i = 0; i < _queued.size(); ++i) {
         const ContactEvent queued = _queued[i];  // a copy: its callbacks may queue more
-        DeliverContactEvent(queued, _contacts);
+        DeliverContactEvent(queued, _contacts, _hearers);
     }
     _queued.clear();
     _delivering = false;

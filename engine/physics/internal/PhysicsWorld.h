@@ -12,6 +12,7 @@
 
 #include "engine/core/Ref.h"
 #include "engine/core/Transform.h"
+#include "engine/physics/internal/ContactHearers.h"
 #include "engine/physics/internal/ContactTracker.h"
 
 namespace engine {
@@ -133,6 +134,7 @@ private:
 
     std::unique_ptr<const b2World> _world;
     ContactTracker _contacts;
+    ContactHearers _hearers;
     std::vector<BodySlot> _bodies;
     std::vector<std::uint32_t> _freeBodies;
     std::vector<std::uint32_t> _moves;        // body slots with a MoveBody for the next step
@@ -155,6 +157,8 @@ private:
 
 // Calls the matching contact hook of every component on the colliders' objects and on their
 // bodies' objects (both sides of the pair), unless the pair stopped touching meanwhile.
-void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker);
+// `hearers` keeps what the deliveries learnt of who hears each collider.
+void DeliverContactEvent(const ContactEvent& event, ContactTracker& tracker,
+                         ContactHearers& hearers);
 
 }  // namespace engine

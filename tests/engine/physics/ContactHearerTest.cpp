@@ -2,6 +2,7 @@
 // delivered, however the hooks came and went since the step began.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <utility>
 
 #include "tests/engine/physics/PhysicsTestSupport.h"
@@ -122,6 +123,134 @@ TEST_F(ContactHearerTest, AnObjectsHearersHearInComponentOrderAndOneAddedMeanwhi
         Destroy(body);
         Frame();
     }
+}
+
+// Counts the collision stays it hears into a count that outlives it.
+class StayCounter : public Component {
+public:
+    int* stays = nullptr;
+    void OnCollisionStay2D(const Collision2D&) override { ++*stays; }
+};
+
+// A floating body whose collider sits on a child, with a hearer on each of the two objects.
+struct PartedBody {
+    GameObject* body = nullptr;
+    GameObject* part = nullptr;
+    StayCounter* bodyHearer = nullptr;
+    StayCounter* partHearer = nullptr;
+    int bodyStays = 0;
+    int partStays = 0;
+
+    void Make(const std::string& name, Vector3 position) {
+        body = &GameObject::Create(name);
+        body->GetTransform().SetPosition(position);
+        FloatingBody(*body);
+        part = &Box(name + "Part", {0, 0, 0}, {0.5f, 0.5f}, false, &body->GetTransform());
+        bodyHearer = &body->AddComponent<StayCounter>();
+        bodyHearer->stays = &bodyStays;
+        partHearer = &part->AddComponent<StayCounter>();
+        partHearer->stays = &partStays;
+    }
+};
+
+// At its next stay, makes a change to the other side of the contact.
+class SideChanger : public Component {
+public:
+    std::function<void()> change;
+    void OnCollisionStay2D(const Collision2D&) override {
+        if (auto run = std::exchange(change, nullptr)) {
+            run();
+        }
+    }
+};
+
+TEST_F(ContactHearerTest, WhatTheFirstSidesCallbackChangesOnTheSecondSideHoldsForItsDelivery) {
+    // What the second side's objects hear of the stay during which the first side's callback
+    // changed them, after steps in which both objects heard every stay.
+    struct Case {
+        const char* change;
+        std::function<void(PartedBody&)> make;
+        bool bodyHears;
+        bool partHears;
+    };
+    const Case cases[] = {
+        {"deactivate the collider's object", [](PartedBody& s) { s.part->SetActive(false); }, true,
+         false},
+        {"deactivate the body's object", [](PartedBody& s) { s.body->SetActive(false); }, false,
+         false},
+        {"destroy the collider's object", [](PartedBody& s) { Destroy(*s.part); }, true, false},
+        {"destroy the hearer on the collider's object",
+         [](PartedBody& s) { Destroy(*s.partHearer); }, true, false},
+        {"destroy the hearer on the body's object", [](PartedBody& s) { Destroy(*s.bodyHearer); },
+         false, true},
+        {"disable both hearers (disabled components hear)",
+         [](PartedBody& s) {
+             s.bodyHearer->SetEnabled(false);
+             s.partHearer->SetEnabled(false);
+         },
+         true, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.change);
+        PartedBody x;
+        PartedBody y;
+        x.Make("x", {0, 0, 0});
+        y.Make("y", {0, 0.45f, 0});
+        auto& xChanger = x.part->AddComponent<SideChanger>();
+        auto& yChanger = y.part->AddComponent<SideChanger>();
+        Frames(3);
+        ASSERT_GT(x.partStays, 0);
+        ASSERT_GT(y.bodyStays, 0);
+
+        // The side of the collider with the older id is told first.
+        const ObjectId xId = x.part->GetComponent<BoxCollider2D>()->Id();
+        const ObjectId yId = y.part->GetComponent<BoxCollider2D>()->Id();
+        const bool xFirst =
+            std::pair(xId.index, xId.generation) < std::pair(yId.index, yId.generation);
+        PartedBody& second = xFirst ? y : x;
+        SideChanger& changer = xFirst ? xChanger : yChanger;
+        changer.change = [&] { c.make(second); };
+        const int bodyStays = second.bodyStays;
+        const int partStays = second.partStays;
+        // Up to the frame whose step made the change (not every frame steps).
+        for (int i = 0; i < 5 && changer.change; ++i) {
+            Frame();
+        }
+        ASSERT_FALSE(changer.change);
+        EXPECT_EQ(second.bodyStays > bodyStays, c.bodyHears);
+        EXPECT_EQ(second.partStays > partStays, c.partHears);
+        Destroy(*x.body);
+        Destroy(*y.body);
+        Frame();
+    }
+}
+
+TEST_F(ContactHearerTest, AColliderInTheRemovedOnesPlaceIsHeardOnItsOwnObjectOnly) {
+    Box("ledge", {0, 0, 0}, {2, 0.5f});
+    GameObject& first = Box("first", {0, 0.45f, 0}, {0.5f, 0.5f});
+    FloatingBody(first);
+    auto& firstLog = first.AddComponent<ContactLog>();
+    // Waits with its hearer, without a collider yet.
+    GameObject& next = GameObject::Create("next");
+    next.GetTransform().SetPosition({0, 0.45f, 0});
+    FloatingBody(next);
+    auto& nextLog = next.AddComponent<ContactLog>();
+    Frames(3);
+    ASSERT_GT(firstLog.stays, 0);
+    firstLog.Take();
+
+    // The collider goes (its object and hearer stay), and the next collider takes its place in
+    // the world, touching the same ledge.
+    Destroy(*first.GetComponent<BoxCollider2D>());
+    Frame();
+    EXPECT_EQ(firstLog.Take(), Events{"CollisionExit:ledge"});
+    const int before = firstLog.stays;
+    next.AddComponent<BoxCollider2D>().SetSize({0.5f, 0.5f});
+    Frames(3);
+    EXPECT_EQ(nextLog.Take(), Events{"CollisionEnter:ledge"});
+    EXPECT_GT(nextLog.stays, 0);
+    EXPECT_EQ(firstLog.stays, before);
+    EXPECT_TRUE(firstLog.Take().empty());
 }
 
 }  // namespace
