@@ -15,19 +15,7 @@ struct Subscriber {
     Log::Listener listener;
 };
 
-struct ContextFrame {
-    std::string_view what;
-    const Component* component;
-    std::string (*name)(const Component&);
-};
-
-// Deep enough for a hook that starts a routine that presses a button; deeper calls are counted
-// but not named.
-constexpr int kMaxContextFrames = 16;
-
 struct LogState {
-    ContextFrame context[kMaxContextFrames];
-    int contextDepth = 0;
     std::vector<Subscriber> subscribers;
     Log::ListenerId nextId = 1;
     bool stderrEnabled = true;
@@ -170,23 +158,10 @@ void HeldLog::Write() {
     }
 }
 
-LogContext::LogContext(std::string_view what, const Component& component, Namer name) {
-    LogState& state = State();
-    if (state.contextDepth < kMaxContextFrames) {
-        state.context[state.contextDepth] = {what, &component, name};
-    }
-    ++state.contextDepth;
-}
-
-LogContext::~LogContext() {
-    --State().contextDepth;
-}
-
 std::string LogContext::CurrentTrace() {
-    const LogState& state = State();
     std::string trace;
-    for (int i = std::min(state.contextDepth, kMaxContextFrames) - 1; i >= 0; --i) {
-        const ContextFrame& frame = state.context[i];
+    for (int i = std::min(_depth, kMaxFrames) - 1; i >= 0; --i) {
+        const Frame& frame = _frames[i];
         if (!trace.empty()) {
             trace += '\n';
         }

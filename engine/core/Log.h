@@ -53,9 +53,14 @@ public:
 // text is made only when an entry is written. `what` must outlive the scope (a literal).
 class LogContext {
 public:
-    LogContext(std::string_view what, const Component& component)
-        : LogContext(what, component, &Name) {}
-    ~LogContext();
+    // Inline: the engine marks every hook it calls.
+    LogContext(std::string_view what, const Component& component) {
+        if (_depth < kMaxFrames) {
+            _frames[_depth] = {what, &component, &Name};
+        }
+        ++_depth;
+    }
+    ~LogContext() { --_depth; }
     LogContext(const LogContext&) = delete;
     LogContext& operator=(const LogContext&) = delete;
 
@@ -68,8 +73,16 @@ public:
     static std::string Name(const Component& component);
 
 private:
-    using Namer = std::string (*)(const Component&);
-    LogContext(std::string_view what, const Component& component, Namer name);
+    struct Frame {
+        std::string_view what;
+        const Component* component;
+        std::string (*name)(const Component&);
+    };
+    // Deep enough for a hook that starts a routine that presses a button; deeper calls are
+    // counted but not named.
+    static constexpr int kMaxFrames = 16;
+    static inline Frame _frames[kMaxFrames] = {};
+    static inline int _depth = 0;
 };
 
 // Receives every entry written while it lives (a test helper and the basis of in-game log views).
