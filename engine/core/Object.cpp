@@ -12,10 +12,7 @@
 namespace engine {
 namespace {
 
-struct Slot {
-    Object* object = nullptr;
-    std::uint32_t generation = 1;
-};
+using Slot = Object::TableSlot;
 
 // Objects made together get neighbouring slots (see FreeSlots): their handles are resolved
 // together, several to a cache line.
@@ -37,6 +34,8 @@ Object::Object() {
     if (t.free.Empty()) {
         index = t.slots.size();
         t.slots.emplace_back();
+        _table = t.slots.data();
+        _tableSize = t.slots.size();
     } else {
         index = t.free.Take();
     }
@@ -79,15 +78,6 @@ void Object::operator delete(void* object, std::size_t size) noexcept {
 
 void Object::operator delete(void* object, std::size_t size, std::align_val_t alignment) noexcept {
     ::operator delete(object, size, alignment);
-}
-
-Object* Object::Resolve(ObjectId id) {
-    const ObjectTable& t = Table();
-    if (id.index == 0 || id.index >= t.slots.size()) {
-        return nullptr;
-    }
-    const Slot& slot = t.slots[id.index];
-    return slot.generation == id.generation ? slot.object : nullptr;
 }
 
 std::string ShortTypeName(const std::type_info& type) {

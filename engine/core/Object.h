@@ -37,10 +37,27 @@ public:
     static void operator delete(void* object, std::size_t size,
                                 std::align_val_t alignment) noexcept;
 
-    // The live object with this id, or nullptr once it has been destroyed.
-    static Object* Resolve(ObjectId id);
+    // The live object with this id, or nullptr once it has been destroyed. Inline: every handle
+    // is looked up through it.
+    static Object* Resolve(ObjectId id) {
+        if (id.index >= _tableSize) {
+            return nullptr;
+        }
+        const TableSlot& slot = _table[id.index];
+        return slot.generation == id.generation ? slot.object : nullptr;
+    }
+
+    // A slot of the object table (Object.cpp); slot 0 never holds an object.
+    struct TableSlot {
+        Object* object = nullptr;
+        std::uint32_t generation = 1;
+    };
 
 private:
+    // Where the table's slots are now, for the inline lookup.
+    static inline const TableSlot* _table = nullptr;
+    static inline std::size_t _tableSize = 0;
+
     ObjectId _id;
 };
 
