@@ -519,10 +519,7 @@ void ContactTracker::MarkAnnounced(const ContactEvent& event) {
     }
 }
 
-bool ContactTracker::StillValid(const ContactEvent& event) const {
-    if (event.checked == _revision) {
-        return true;
-    }
+bool ContactTracker::HoldsNow(const ContactEvent& event) const {
     const bool touching = Touching(event.slotA, event.a, event.slotB, event.b);
     return event.phase == ContactPhase::Exit ? !touching : touching;
 }

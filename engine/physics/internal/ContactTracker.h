@@ -114,7 +114,9 @@ public:
     bool Touching(std::uint32_t slotA, ObjectId a, std::uint32_t slotB, ObjectId b) const;
     // Whether the event still describes its pair: touching for an enter or stay, apart for an
     // exit. Pairs only change in Gather and Forget, so an event checked since then still holds.
-    bool StillValid(const ContactEvent& event) const;
+    bool StillValid(const ContactEvent& event) const {
+        return event.checked == _revision || HoldsNow(event);
+    }
 
 private:
     static constexpr std::uint32_t kNone = 0xFFFFFFFFu;
@@ -190,7 +192,8 @@ private:
 
     void SettleRest();
     void Settle(Points& points) const;
-
+    // StillValid for an event that Forget may have made stale.
+    bool HoldsNow(const ContactEvent& event) const;
     std::uint32_t FindPair(std::uint32_t x, std::uint32_t y) const;
     std::uint32_t AddPair(std::uint32_t x, std::uint32_t y);
     void FreePair(std::uint32_t index);
