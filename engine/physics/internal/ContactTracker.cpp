@@ -23,6 +23,14 @@ Vector2 VelocityAt(const b2Body* body, const b2Vec2& point) {
     return ToVector(body->GetLinearVelocityFromWorldPoint(point));
 }
 
+// Body a's velocity minus body b's where their contact touches first (at a's centre while it has
+// no point).
+Vector2 RelativeVelocity(const b2Body* a, const b2Body* b, const b2WorldManifold& manifold,
+                         int pointCount) {
+    const b2Vec2 at = pointCount > 0 ? manifold.points[0] : a->GetWorldCenter();
+    return VelocityAt(a, at) - VelocityAt(b, at);
+}
+
 bool EventOrder(const ContactEvent& x, const ContactEvent& y) {
     return std::pair(Packed(x.a), Packed(x.b)) < std::pair(Packed(y.a), Packed(y.b));
 }
@@ -288,9 +296,7 @@ void ContactTracker::BeginContact(b2Contact* contact) {
         }
         b2WorldManifold manifold;
         contact->GetWorldManifold(&manifold);
-        const b2Vec2 at =
-            contact->GetManifold()->pointCount > 0 ? manifold.points[0] : ba->GetWorldCenter();
-        p.beginVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
+        p.beginVelocity = RelativeVelocity(ba, bb, manifold, contact->GetManifold()->pointCount);
     }
 
     const std::uint32_t before = PlaceOf(contact);
@@ -474,10 +480,8 @@ void ContactTracker::Settle(Points& points) const {
     }
     points.count = count;
     if (!points.began) {
-        const b2Body* ba = c.bodies[c.swapped ? 1 : 0];
-        const b2Body* bb = c.bodies[c.swapped ? 0 : 1];
-        const b2Vec2 at = count > 0 ? manifold.points[0] : ba->GetWorldCenter();
-        points.relativeVelocity = VelocityAt(ba, at) - VelocityAt(bb, at);
+        points.relativeVelocity = RelativeVelocity(c.bodies[c.swapped ? 1 : 0],
+                                                   c.bodies[c.swapped ? 0 : 1], manifold, count);
     }
     points.settled = true;
 }
