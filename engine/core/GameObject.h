@@ -262,14 +262,15 @@ private:
     bool _activeSelf = true;
     bool _activeInHierarchy = false;
     bool _destroyQueued = false;
-    bool _inBuild = false;    // made inside a lifecycle batch that has not ended yet
+    bool _inBuild = false;  // made inside a lifecycle batch that has not ended yet
+    // Read whenever the object changes state (see NoteHearingChangedIfHeard).
+    std::uint8_t _contactHooks = 0;
     std::uint32_t _slot = 0;  // in OwnerList()
     Scene* _scene = nullptr;
     GameObject* _parent = nullptr;
     SmallVector<std::unique_ptr<Component>, 4> _components;  // [0] is the transform
     ObjectList _children;
     std::vector<Component*> _contactHearers;  // those of _components with contact hooks
-    std::uint8_t _contactHooks = 0;
     std::string _name;
     std::string _tag = "Untagged";
 
