@@ -324,10 +324,11 @@ void Lifecycle::TearDown(GameObject& object) {
     markTree(false);
 }
 
-void Lifecycle::PrefetchQueued(std::size_t next) const {
-    // Tearing an object down reads all of it and the first line of each of its components. Asked
-    // for a few objects ahead (the object first, its components once the object has arrived), the
-    // memory comes while the objects before are being torn down, instead of a miss at a time.
+inline void Lifecycle::PrefetchQueued(std::size_t next) const {
+    // Tearing an object down reads all of it and the Component part of each of its components (the
+    // start of the block, which may run over into a second cache line). Asked for a few objects
+    // ahead (the object first, its components once the object has arrived), the memory comes while
+    // the objects before are being torn down, instead of a miss at a time.
     constexpr std::size_t kObjectsAhead = 8;
     constexpr std::size_t kComponentsAhead = 4;
     constexpr std::size_t kLine = 64;
@@ -341,7 +342,9 @@ void Lifecycle::PrefetchQueued(std::size_t next) const {
     if (next + kComponentsAhead < _destroyObjects.size()) {
         if (const GameObject* o = _destroyObjects[next + kComponentsAhead].Get()) {
             for (const auto& c : o->_components) {
-                __builtin_prefetch(c.get(), 1);
+                const auto* start = reinterpret_cast<const char*>(c.get());
+                __builtin_prefetch(start, 1);
+                __builtin_prefetch(start + sizeof(Component) - 1, 1);
             }
         }
     }

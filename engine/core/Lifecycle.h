@@ -71,8 +71,10 @@ private:
     void ListRemove(Hook hook, Component& component);
     void CompactList(Hook hook);
     void StopRoutines(Component& component);
-    // Asks the memory for the objects queued a little after `next` (see FlushDestroyed).
-    void PrefetchQueued(std::size_t next) const;
+    // Asks the memory for the objects queued a little after `next` (see FlushDestroyed). Always
+    // inlined: a prefetch has no effect the compiler can see, so a call to a function made only of
+    // prefetches and reads may be dropped as pointless.
+    [[gnu::always_inline]] inline void PrefetchQueued(std::size_t next) const;
     HookList& List(Hook hook) { return _hooks[static_cast<std::size_t>(hook)]; }
 
     RoutineScheduler& _routines;
