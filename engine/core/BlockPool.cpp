@@ -4,6 +4,11 @@
 #include <cassert>
 #include <new>
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <sys/mman.h>
+#define POOL_MMAP 1
+#endif
+
 #ifdef SLINGCLIMB_ASAN
 #include <sanitizer/asan_interface.h>
 // A free block is poisoned: touching it (a use after free) is reported.
@@ -20,6 +25,10 @@ namespace {
 // Slabs are aligned to their size, so that a block's slab is its address with the low bits
 // cleared. A slab begins with its head; the blocks follow.
 constexpr std::size_t kSlabBytes = 64 * 1024;
+
+// Regions are aligned to their size too: the size of a huge page on x86-64 and ARM64.
+constexpr std::size_t kRegionBytes = 2 * 1024 * 1024;
+constexpr std::size_t kSlabsPerRegion = kRegionBytes / kSlabBytes;
 
 struct SlabHead {
     std::uint32_t index;      // in its size's list of slabs
@@ -66,14 +75,54 @@ SlabHead& HeadOf(const void* block) {
                                         ~(std::uintptr_t{kSlabBytes} - 1));
 }
 
+#ifdef POOL_MMAP
+// Address space only: a page is backed when it is first touched.
+std::byte* ReserveRegion(bool hugePages) {
+    // mmap aligns to a page: map twice the size and give back what lies outside the aligned region.
+    void* mapped =
+        mmap(nullptr, 2 * kRegionBytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (mapped == MAP_FAILED) {
+        throw std::bad_alloc();
+    }
+    const auto start = reinterpret_cast<std::uintptr_t>(mapped);
+    const std::uintptr_t aligned = (start + kRegionBytes - 1) & ~(std::uintptr_t{kRegionBytes} - 1);
+    if (aligned != start) {
+        munmap(mapped, aligned - start);
+    }
+    if (const std::uintptr_t tail = start + 2 * kRegionBytes - (aligned + kRegionBytes);
+        tail != 0) {
+        munmap(reinterpret_cast<void*>(aligned + kRegionBytes), tail);
+    }
+    auto* region = reinterpret_cast<std::byte*>(aligned);
+#ifdef MADV_HUGEPAGE
+    if (hugePages) {
+        madvise(region, kRegionBytes, MADV_HUGEPAGE);  // advice: refused or ignored is fine
+    }
+#else
+    (void)hugePages;
+#endif
+    return region;
+}
+
+void ReleaseRegion(std::byte* region) {
+    munmap(region, kRegionBytes);
+}
+#else
+std::byte* ReserveRegion(bool) {
+    return static_cast<std::byte*>(::operator new (kRegionBytes, std::align_val_t{kRegionBytes}));
+}
+
+void ReleaseRegion(std::byte* region) {
+    ::operator delete (region, std::align_val_t{kRegionBytes});
+}
+#endif
+
 }  // namespace
 
 BlockPool::~BlockPool() {
-    for (SizeClass& sizeClass : _classes) {
-        for (std::byte* slab : sizeClass.slabs) {
-            POOL_UNPOISON(slab, kSlabBytes);
-            ::operator delete (slab, std::align_val_t{kSlabBytes});
-        }
+    for (std::byte* region : _regions) {
+        POOL_UNPOISON(region, kRegionBytes);
+        ReleaseRegion(region);
     }
 }
 
@@ -82,9 +131,17 @@ BlockPool& BlockPool::Objects() {
     return *pool;
 }
 
+std::byte* BlockPool::TakeSlab() {
+    if (_regions.empty() || _regionSlabsUsed == kSlabsPerRegion) {
+        _regions.push_back(ReserveRegion(!_regions.empty()));
+        _regionSlabsUsed = 0;
+    }
+    return _regions.back() + _regionSlabsUsed++ * kSlabBytes;
+}
+
 void BlockPool::AddSlab(std::size_t c) {
     SizeClass& sizeClass = _classes[c];
-    auto* slab = static_cast<std::byte*>(::operator new (kSlabBytes, std::align_val_t{kSlabBytes}));
+    std::byte* slab = TakeSlab();
     const std::size_t index = sizeClass.slabs.size();
     new (slab) SlabHead{static_cast<std::uint32_t>(index), static_cast<std::uint32_t>(c)};
     POOL_POISON(slab + kHead, kSlabBytes - kHead);

@@ -25,6 +25,12 @@ namespace engine {
 // last first, then the lowest free one, so that objects made one after another lie side by side
 // whatever was destroyed before. A slab's page is first touched when a block on it is handed out.
 // Slabs are kept for reuse, never returned. Single-threaded, like the rest of the engine.
+//
+// Slabs are cut one after another from 2 MiB regions of address space. Once a pool has outgrown
+// its first region, the system is asked to back the next ones with huge pages where it can
+// (Linux's transparent huge pages): a world of 100,000 objects spans tens of megabytes, and with
+// small pages tearing one object down would cost a page-table walk for each of the several pages
+// its blocks lie on. A small world stays within the first region and keeps its small footprint.
 class BlockPool {
 public:
     static constexpr std::size_t kGranule = 16;
@@ -58,8 +64,11 @@ private:
     static constexpr std::size_t kClasses = kMaxBlock / kGranule;
 
     void AddSlab(std::size_t sizeClass);
+    std::byte* TakeSlab();
 
     SizeClass _classes[kClasses];
+    std::vector<std::byte*> _regions;  // in the order they were reserved
+    std::size_t _regionSlabsUsed = 0;  // of the newest region
 };
 
 }  // namespace engine

@@ -100,4 +100,44 @@ TEST(BlockPoolTest, AfterScatteredFreesBlocksComeBackInTheirFirstOrder) {
     }
 }
 
+// A pool grown over several of the regions its slabs are cut from (megabytes of blocks of two
+// sizes, made in turns): every block is whole and apart from the others, each is given back to
+// its own slab, and after all are freed the same count comes back from the same memory.
+TEST(BlockPoolTest, APoolOverManyRegionsKeepsEveryBlockApartAndReusesThem) {
+    BlockPool pool;
+    constexpr std::size_t kSizes[] = {BlockPool::kMaxBlock, 48};
+    constexpr int kEach = 12000;  // about 6.5 MB in all
+    struct Live {
+        std::byte* at;
+        std::size_t size;
+    };
+    std::vector<Live> live;
+    for (int i = 0; i < kEach; ++i) {
+        for (std::size_t size : kSizes) {
+            auto* p = static_cast<std::byte*>(pool.Allocate(size));
+            ASSERT_EQ(reinterpret_cast<std::uintptr_t>(p) % BlockPool::kGranule, 0u);
+            std::memset(p, static_cast<int>(live.size() % 251), size);
+            live.push_back({p, size});
+        }
+    }
+    for (std::size_t i = 0; i < live.size(); ++i) {
+        const auto expected = static_cast<std::byte>(i % 251);
+        ASSERT_EQ(live[i].at[0], expected) << "block " << i << " was overwritten";
+        ASSERT_EQ(live[i].at[live[i].size - 1], expected) << "block " << i << " was overwritten";
+    }
+    std::set<std::byte*> first;
+    for (std::size_t i = live.size(); i-- > 0;) {  // freed newest first, both sizes mixed
+        first.insert(live[i].at);
+        pool.Free(live[i].at, live[i].size);
+    }
+    ASSERT_EQ(first.size(), live.size());
+    for (Live& l : live) {
+        l.at = static_cast<std::byte*>(pool.Allocate(l.size));
+        ASSERT_EQ(first.count(l.at), 1u) << "a freed block is reused before any new memory";
+    }
+    for (const Live& l : live) {
+        pool.Free(l.at, l.size);
+    }
+}
+
 }  // namespace
