@@ -12,14 +12,16 @@ namespace {
 
 using engine::BlockPool;
 
+// A block handed out and not yet given back.
+struct Live {
+    std::byte* at;
+    std::size_t size;
+};
+
 // Blocks of every size class, many slabs' worth: each is aligned, none overlaps another live
 // one, and a freed block is the next one of its size handed out.
 TEST(BlockPoolTest, BlocksAreAlignedApartAndReusedNewestFirst) {
     BlockPool pool;
-    struct Live {
-        std::byte* at;
-        std::size_t size;
-    };
     std::vector<Live> live;
     for (std::size_t size : {std::size_t{1}, std::size_t{16}, std::size_t{17}, std::size_t{100},
                              std::size_t{255}, BlockPool::kMaxBlock}) {
@@ -107,10 +109,6 @@ TEST(BlockPoolTest, APoolOverManyRegionsKeepsEveryBlockApartAndReusesThem) {
     BlockPool pool;
     constexpr std::size_t kSizes[] = {BlockPool::kMaxBlock, 48};
     constexpr int kEach = 12000;  // about 6.5 MB in all
-    struct Live {
-        std::byte* at;
-        std::size_t size;
-    };
     std::vector<Live> live;
     for (int i = 0; i < kEach; ++i) {
         for (std::size_t size : kSizes) {
